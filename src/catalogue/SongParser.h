@@ -1,0 +1,6 @@
+#pragma once
+
+#include "catalogue/Song.h"
+
+// Turns one catalogue entry ("Artist - Title.mp3") into a song.
+Song parse(const QString& entry, const QString& baseUrl);

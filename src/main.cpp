@@ -1,0 +1,21 @@
+#include "catalogue/Deployment.h"
+#include "player/MpvEngine.h"
+#include "views/TavroApp.h"
+
+#include <QGuiApplication>
+#include <QtQml/QQmlExtensionPlugin>
+
+#include <cstdio>
+
+Q_IMPORT_QML_PLUGIN(TavroPlugin)
+
+int main(int argc, char* argv[])
+{
+    QGuiApplication app(argc, argv);
+    if (const QString problem = MpvEngine::initialise(); !problem.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(problem));
+        return 1;
+    }
+    TavroApp tavro(builtInDeployment());
+    return tavro.exec();
+}

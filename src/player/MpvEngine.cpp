@@ -1,0 +1,359 @@
+#include "player/MpvEngine.h"
+
+#include <mpv/client.h>
+
+#include <QFile>
+#include <QMetaObject>
+
+#include <clocale>
+#include <cmath>
+#include <dlfcn.h>
+
+namespace {
+
+constexpr const char* kLibrary = "libmpv.so.2";
+
+// Every libmpv property the engine touches, named once.
+constexpr const char* kPause = "pause";
+constexpr const char* kTimePos = "time-pos";
+constexpr const char* kDuration = "duration";
+constexpr const char* kVolume = "volume";
+
+enum Observed : quint64 { ObservePause = 1, ObserveTimePos, ObserveDuration };
+
+// A song that stops more than this short of its length was cut off, not
+// finished: libmpv reports a dropped stream as an ordinary end of file. With
+// the null output the last reported position lies about 0.4 s short.
+constexpr double kEndTolerance = 1.5;
+
+constexpr const char* kSystemTrust = "/etc/ssl/certs/ca-certificates.crt";
+
+// The client API, resolved from the library loaded at start-up.
+struct Api
+{
+    decltype(&mpv_create) create = nullptr;
+    decltype(&mpv_initialize) initialize = nullptr;
+    decltype(&mpv_terminate_destroy) terminateDestroy = nullptr;
+    decltype(&mpv_set_option_string) setOptionString = nullptr;
+    decltype(&mpv_observe_property) observeProperty = nullptr;
+    decltype(&mpv_set_wakeup_callback) setWakeupCallback = nullptr;
+    decltype(&mpv_wait_event) waitEvent = nullptr;
+    decltype(&mpv_command_async) commandAsync = nullptr;
+    decltype(&mpv_set_property_async) setPropertyAsync = nullptr;
+};
+
+Api api;
+bool apiLoaded = false;
+
+template <typename F>
+bool resolve(void* library, F& function, const char* name)
+{
+    function = reinterpret_cast<F>(dlsym(library, name));
+    return function != nullptr;
+}
+
+const mpv_node* mapValue(const mpv_node* map, const char* key)
+{
+    if (map == nullptr || map->format != MPV_FORMAT_NODE_MAP)
+        return nullptr;
+    for (int i = 0; i < map->u.list->num; ++i) {
+        if (qstrcmp(map->u.list->keys[i], key) == 0)
+            return &map->u.list->values[i];
+    }
+    return nullptr;
+}
+
+qint64 toMicroseconds(double seconds)
+{
+    return static_cast<qint64>(std::llround(seconds * 1e6));
+}
+
+// libmpv takes one CA file and then ignores the system store, so the two are
+// joined into one file that lives as long as the engine.
+QString writeTrustFile(QTemporaryFile& file, const QString& caFile)
+{
+    if (caFile.isEmpty() || !file.open())
+        return {};
+    for (const QString& path : {QString::fromLatin1(kSystemTrust), caFile}) {
+        QFile part(path);
+        if (part.open(QIODevice::ReadOnly)) {
+            file.write(part.readAll());
+            file.write("\n");
+        }
+    }
+    file.flush();
+    return file.fileName();
+}
+
+} // namespace
+
+QString MpvEngine::initialise()
+{
+    if (apiLoaded)
+        return {};
+    void* library = dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) {
+        return QStringLiteral("TAVRO FM cannot play music: %1 could not be loaded (%2). "
+                              "Install libmpv (Debian: apt install libmpv2).")
+            .arg(QLatin1StringView(kLibrary), QString::fromLocal8Bit(dlerror()));
+    }
+    const bool ok = resolve(library, api.create, "mpv_create") &&
+                    resolve(library, api.initialize, "mpv_initialize") &&
+                    resolve(library, api.terminateDestroy, "mpv_terminate_destroy") &&
+                    resolve(library, api.setOptionString, "mpv_set_option_string") &&
+                    resolve(library, api.observeProperty, "mpv_observe_property") &&
+                    resolve(library, api.setWakeupCallback, "mpv_set_wakeup_callback") &&
+                    resolve(library, api.waitEvent, "mpv_wait_event") &&
+                    resolve(library, api.commandAsync, "mpv_command_async") &&
+                    resolve(library, api.setPropertyAsync, "mpv_set_property_async");
+    if (!ok) {
+        dlclose(library);
+        return QStringLiteral("TAVRO FM cannot play music: %1 lacks the client API it needs.")
+            .arg(QLatin1StringView(kLibrary));
+    }
+    // libmpv refuses to start under a locale whose decimal point is not ".";
+    // the GUI application has just set the locale from the environment.
+    std::setlocale(LC_NUMERIC, "C");
+    apiLoaded = true;
+    return {};
+}
+
+void MpvEngine::HandleDeleter::operator()(mpv_handle* handle) const
+{
+    api.setWakeupCallback(handle, nullptr, nullptr);
+    api.terminateDestroy(handle);
+}
+
+MpvEngine::MpvEngine(const Config& config, QObject* parent) : AudioEngine(parent)
+{
+    Q_ASSERT_X(apiLoaded, "MpvEngine", "initialise() must succeed first");
+    mpv_handle* handle = api.create();
+    if (handle == nullptr)
+        return;
+    m_mpv.reset(handle);
+
+    const auto option = [handle](const char* name, const QByteArray& value) {
+        api.setOptionString(handle, name, value.constData());
+    };
+    option("config", "no");
+    option("terminal", "no");
+    option("load-scripts", "no");
+    option("ytdl", "no");
+    option("input-default-bindings", "no");
+    option("video", "no");
+    option("audio-display", "no");
+    option("idle", "yes");
+    option("audio-client-name", "tavro-fm");
+    // Without a sound device, play silently in real time rather than skip.
+    option("audio-fallback-to-null", "yes");
+    if (!config.audioOutput.isEmpty())
+        option("ao", config.audioOutput.toUtf8());
+    // The song server is a peer we name: check who it is.
+    option("tls-verify", "yes");
+    const QString trust = writeTrustFile(m_trust, config.caFile);
+    if (!trust.isEmpty())
+        option("tls-ca-file", trust.toUtf8());
+    // A forward seek in an MP3 otherwise reads through the stream instead of
+    // making one ranged request.
+    option("demuxer-lavf-o", "fflags=+fastseek");
+    option("network-timeout", "20");
+
+    if (api.initialize(handle) < 0) {
+        m_mpv.reset();
+        return;
+    }
+    api.observeProperty(handle, ObservePause, kPause, MPV_FORMAT_FLAG);
+    api.observeProperty(handle, ObserveTimePos, kTimePos, MPV_FORMAT_DOUBLE);
+    api.observeProperty(handle, ObserveDuration, kDuration, MPV_FORMAT_DOUBLE);
+    api.setWakeupCallback(handle, &MpvEngine::onWakeup, this);
+}
+
+MpvEngine::~MpvEngine() = default;
+
+void MpvEngine::onWakeup(void* self)
+{
+    // Called on a libmpv thread: only hand over to the GUI thread, once.
+    auto* engine = static_cast<MpvEngine*>(self);
+    if (!engine->m_wakePending.exchange(true))
+        QMetaObject::invokeMethod(engine, &MpvEngine::drain, Qt::QueuedConnection);
+}
+
+void MpvEngine::drain()
+{
+    m_wakePending = false;
+    if (!m_mpv)
+        return;
+    for (;;) {
+        const mpv_event* event = api.waitEvent(m_mpv.get(), 0);
+        if (event->event_id == MPV_EVENT_NONE)
+            break;
+        handle(*event);
+    }
+}
+
+void MpvEngine::handle(const mpv_event& event)
+{
+    switch (event.event_id) {
+    case MPV_EVENT_COMMAND_REPLY:
+    case MPV_EVENT_SET_PROPERTY_REPLY: {
+        const Reply reply = m_replies.take(event.reply_userdata);
+        if (reply) {
+            const mpv_node* result = event.event_id == MPV_EVENT_COMMAND_REPLY
+                                         ? &static_cast<mpv_event_command*>(event.data)->result
+                                         : nullptr;
+            reply(event.error, result);
+        }
+        break;
+    }
+    case MPV_EVENT_START_FILE:
+        if (static_cast<mpv_event_start_file*>(event.data)->playlist_entry_id == m_entry)
+            m_entryStarted = true;
+        break;
+    case MPV_EVENT_PLAYBACK_RESTART:
+        if (m_entryStarted) {
+            m_restarted = true;
+            updatePlaying();
+        }
+        break;
+    case MPV_EVENT_END_FILE:
+        onEndFile(event);
+        break;
+    case MPV_EVENT_PROPERTY_CHANGE:
+        onPropertyChange(event);
+        break;
+    default:
+        break;
+    }
+}
+
+void MpvEngine::onPropertyChange(const mpv_event& event)
+{
+    const auto* property = static_cast<mpv_event_property*>(event.data);
+    const bool hasValue = property->format != MPV_FORMAT_NONE;
+    switch (event.reply_userdata) {
+    case ObservePause:
+        m_paused = hasValue && *static_cast<int*>(property->data) != 0;
+        updatePlaying();
+        break;
+    case ObserveTimePos:
+        // A replaced item may still report its position: wait for the new one.
+        if (hasValue && m_entryStarted) {
+            m_lastPosition = *static_cast<double*>(property->data);
+            reportPosition(toMicroseconds(m_lastPosition));
+        }
+        break;
+    case ObserveDuration:
+        if (hasValue && m_entryStarted)
+            reportDuration(toMicroseconds(*static_cast<double*>(property->data)));
+        break;
+    default:
+        break;
+    }
+}
+
+void MpvEngine::onEndFile(const mpv_event& event)
+{
+    const auto* end = static_cast<mpv_event_end_file*>(event.data);
+    if (end->playlist_entry_id != m_entry || !m_entryStarted)
+        return;
+    m_entryStarted = false;
+    m_restarted = false;
+    updatePlaying();
+    const double length = duration() / 1e6;
+    const bool reachedEnd = length > 0 && m_lastPosition >= length - kEndTolerance;
+    if (end->reason == MPV_END_FILE_REASON_EOF && end->error == 0 && reachedEnd)
+        reportCompleted(true);
+}
+
+void MpvEngine::updatePlaying()
+{
+    reportPlaying(m_restarted && !m_paused);
+}
+
+quint64 MpvEngine::expect(Reply reply)
+{
+    const quint64 id = m_nextReply++;
+    if (reply)
+        m_replies.insert(id, std::move(reply));
+    return id;
+}
+
+void MpvEngine::command(const char** args, Reply reply)
+{
+    if (!m_mpv)
+        return;
+    const quint64 id = expect(std::move(reply));
+    if (api.commandAsync(m_mpv.get(), id, args) < 0)
+        m_replies.remove(id);
+}
+
+void MpvEngine::setFlag(const char* name, bool value)
+{
+    if (!m_mpv)
+        return;
+    int flag = value ? 1 : 0;
+    api.setPropertyAsync(m_mpv.get(), 0, name, MPV_FORMAT_FLAG, &flag);
+}
+
+void MpvEngine::open(const QString& url, bool play, Done done)
+{
+    m_entry = -1;
+    m_entryStarted = false;
+    m_restarted = false;
+    m_lastPosition = 0;
+    reportPlaying(false);
+    reportCompleted(false);
+    reportPosition(0);
+    reportDuration(0);
+
+    setFlag(kPause, !play);
+    const QByteArray location = url.toUtf8();
+    const char* args[] = {"loadfile", location.constData(), "replace", nullptr};
+    command(args, [this, done = std::move(done)](int error, const mpv_node* result) {
+        const mpv_node* entry = mapValue(result, "playlist_entry_id");
+        if (error >= 0 && entry != nullptr && entry->format == MPV_FORMAT_INT64)
+            m_entry = entry->u.int64;
+        if (done)
+            done(error >= 0);
+    });
+}
+
+void MpvEngine::play()
+{
+    setFlag(kPause, false);
+}
+
+void MpvEngine::pause()
+{
+    setFlag(kPause, true);
+}
+
+void MpvEngine::seek(qint64 positionUs)
+{
+    reportCompleted(false);
+    const QByteArray seconds = QByteArray::number(positionUs / 1e6, 'f', 6);
+    const char* args[] = {"seek", seconds.constData(), "absolute", nullptr};
+    command(args);
+}
+
+void MpvEngine::setVolume(double percent)
+{
+    if (!m_mpv)
+        return;
+    api.setPropertyAsync(m_mpv.get(), 0, kVolume, MPV_FORMAT_DOUBLE, &percent);
+}
+
+void MpvEngine::setProperty(const QString& name, const QString& value, Done done)
+{
+    if (!m_mpv)
+        return;
+    const QByteArray key = name.toUtf8();
+    const QByteArray text = value.toUtf8();
+    const char* data = text.constData();
+    const quint64 id = expect([done = std::move(done)](int error, const mpv_node*) {
+        if (done)
+            done(error >= 0);
+    });
+    if (api.setPropertyAsync(m_mpv.get(), id, key.constData(), MPV_FORMAT_STRING, &data) < 0)
+        m_replies.take(id)(MPV_ERROR_INVALID_PARAMETER, nullptr);
+}

@@ -1,0 +1,506 @@
+#include "player/PlayerScreenState.h"
+
+#include "player/SearchIndex.h"
+#include "player/TimeFormat.h"
+
+#include <QSet>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+
+namespace {
+
+constexpr qint64 kRestartAfterSeconds = 4;
+constexpr double kVolumeStep = 0.05;
+const QString kBassProperty = QStringLiteral("af");
+
+qint64 wholeMilliseconds(qint64 us)
+{
+    return us / 1000;
+}
+
+} // namespace
+
+PlayerScreenState::PlayerScreenState(const Catalogue& songs, std::unique_ptr<AudioEngine> player,
+                                     PreferenceStore* store, QObject* parent)
+    : QObject(parent), m_songs(songs), m_player(std::move(player)), m_store(store)
+{
+    Q_ASSERT(m_songs.size() > 0);
+    m_displaySongs.reserve(m_songs.size());
+    for (int i = 0; i < m_songs.size(); ++i)
+        m_displaySongs.append(i);
+}
+
+PlayerScreenState::~PlayerScreenState()
+{
+    dispose();
+}
+
+void PlayerScreenState::initState()
+{
+    buildShuffle();
+    loadPrefs();
+    AudioEngine* engine = m_player.get();
+    m_subs.append(connect(engine, &AudioEngine::playingChanged, this, &PlayerScreenState::onPlaying));
+    m_subs.append(connect(engine, &AudioEngine::positionChanged, this, &PlayerScreenState::onPosition));
+    m_subs.append(connect(engine, &AudioEngine::durationChanged, this, &PlayerScreenState::onDuration));
+    m_subs.append(connect(engine, &AudioEngine::completedChanged, this, &PlayerScreenState::onCompleted));
+    m_attached = true;
+    applyVolume();
+    loadTrack(0, false);
+}
+
+void PlayerScreenState::dispose()
+{
+    if (!m_player)
+        return;
+    m_attached = false;
+    for (const QMetaObject::Connection& sub : std::as_const(m_subs))
+        disconnect(sub);
+    m_subs.clear();
+    m_player.reset();
+}
+
+// Engine reports ---------------------------------------------------------------
+
+void PlayerScreenState::onPlaying(bool playing)
+{
+    if (!m_attached || m_playing == playing)
+        return;
+    m_playing = playing;
+    emit playingChanged();
+}
+
+void PlayerScreenState::onPosition(qint64 position)
+{
+    if (!m_attached || m_dragging || m_position == position)
+        return;
+    m_position = position;
+    emit positionChanged();
+    emit timeChanged();
+}
+
+void PlayerScreenState::onDuration(qint64 duration)
+{
+    if (!m_attached || m_duration == duration)
+        return;
+    m_duration = duration;
+    emit durationChanged();
+    emit timeChanged();
+}
+
+void PlayerScreenState::onCompleted(bool completed)
+{
+    if (!completed)
+        return;
+    if (m_repeat == QLatin1StringView("one")) {
+        m_player->seek(0);
+        m_player->play();
+    } else {
+        nextTrack();
+    }
+}
+
+// Playback ---------------------------------------------------------------------
+
+void PlayerScreenState::loadTrack(int index, bool autoPlay)
+{
+    if (!m_player || index < 0 || index >= m_songs.size())
+        return;
+    const bool indexMoved = m_index != index;
+    const bool timeMoved = m_position != 0 || m_duration != 0;
+    m_index = index;
+    m_position = 0;
+    m_duration = 0;
+    if (indexMoved) {
+        emit indexChanged();
+        emit currentLikedChanged();
+    }
+    if (timeMoved) {
+        emit positionChanged();
+        emit durationChanged();
+        emit timeChanged();
+    }
+    m_player->open(m_songs.at(index).url(), autoPlay, [this](bool ok) {
+        if (ok)
+            applyBass();
+    });
+}
+
+void PlayerScreenState::togglePlay()
+{
+    if (!m_player)
+        return;
+    if (m_playing)
+        m_player->pause();
+    else
+        m_player->play();
+}
+
+void PlayerScreenState::nextTrack()
+{
+    if (m_shuffle) {
+        const qsizetype m = m_shuffleOrder.size();
+        const qsizetype p = m_shuffleOrder.indexOf(m_index);
+        loadTrack(m_shuffleOrder.at((p + 1) % m));
+    } else {
+        loadTrack(int((m_index + 1) % m_songs.size()));
+    }
+}
+
+void PlayerScreenState::prevTrack()
+{
+    if (m_position / 1'000'000 >= kRestartAfterSeconds) {
+        if (m_player)
+            m_player->seek(0);
+        return;
+    }
+    if (m_shuffle) {
+        const qsizetype m = m_shuffleOrder.size();
+        const qsizetype p = m_shuffleOrder.indexOf(m_index);
+        loadTrack(m_shuffleOrder.at((p - 1 + m) % m));
+    } else {
+        const qsizetype n = m_songs.size();
+        loadTrack(int((m_index - 1 + n) % n));
+    }
+}
+
+void PlayerScreenState::buildShuffle()
+{
+    QList<int> order(m_songs.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::mt19937 random{std::random_device{}()};
+    for (qsizetype k = order.size() - 1; k >= 1; --k) {
+        std::uniform_int_distribution<qsizetype> pick(0, k);
+        std::swap(order[k], order[pick(random)]);
+    }
+    m_shuffleOrder = std::move(order);
+}
+
+void PlayerScreenState::toggleShuffle()
+{
+    m_shuffle = !m_shuffle;
+    emit shuffleChanged();
+    if (m_shuffle)
+        buildShuffle();
+}
+
+void PlayerScreenState::cycleRepeat()
+{
+    if (m_repeat == QLatin1StringView("off"))
+        m_repeat = QStringLiteral("all");
+    else if (m_repeat == QLatin1StringView("all"))
+        m_repeat = QStringLiteral("one");
+    else
+        m_repeat = QStringLiteral("off");
+    emit repeatChanged();
+}
+
+// Settings ---------------------------------------------------------------------
+
+void PlayerScreenState::applyVolume()
+{
+    if (m_player)
+        m_player->setVolume(m_volume * 100);
+}
+
+void PlayerScreenState::applyBass()
+{
+    const int gain = kBassGains[m_bass];
+    // Failures are dropped: the filter is an extra, never a reason to stop.
+    if (!m_player)
+        return;
+    const QString filter =
+        gain == 0 ? QString() : QStringLiteral("bass=g=%1:f=140:w=0.5").arg(gain);
+    m_player->setProperty(kBassProperty, filter);
+}
+
+void PlayerScreenState::toggleLike(const QString& file)
+{
+    QStringList liked = m_liked;
+    if (m_likedSet.contains(file))
+        liked.removeOne(file);
+    else
+        liked.append(file);
+    setLiked(std::move(liked));
+    if (!m_prefsLoaded)
+        m_earlyToggles.append(file);
+    savePrefs();
+}
+
+void PlayerScreenState::setLiked(QStringList liked)
+{
+    const bool wasCurrentLiked = currentLiked();
+    m_liked = std::move(liked);
+    m_likedSet = QSet<QString>(m_liked.cbegin(), m_liked.cend());
+    emit likedChanged();
+    if (wasCurrentLiked != currentLiked())
+        emit currentLikedChanged();
+    updateLikedSongs();
+}
+
+void PlayerScreenState::setVolumeAndSave(double volume)
+{
+    volume = std::clamp(volume, 0.0, 1.0);
+    if (m_volume != volume) {
+        m_volume = volume;
+        emit volumeChanged();
+    }
+    applyVolume();
+    savePrefs();
+}
+
+void PlayerScreenState::setVolumeFromSlider(double volume)
+{
+    setVolumeAndSave(volume);
+}
+
+void PlayerScreenState::pickBassBar(int bar)
+{
+    const int level = std::clamp(bar == m_bass ? bar - 1 : bar, 0, 10);
+    if (m_bass != level) {
+        m_bass = level;
+        emit bassChanged();
+    }
+    applyBass();
+    savePrefs();
+}
+
+void PlayerScreenState::loadPrefs()
+{
+    if (!m_store) {
+        m_prefsLoaded = true;
+        return;
+    }
+    m_store->load([this](std::optional<Preferences> stored) {
+        m_prefsLoaded = true;
+        if (stored) {
+            // A like given before the stored ones arrived is replayed on top.
+            QStringList liked;
+            QSet<QString> seen;
+            for (const QString& file : std::as_const(stored->liked)) {
+                if (!seen.contains(file)) {
+                    seen.insert(file);
+                    liked.append(file);
+                }
+            }
+            for (const QString& file : std::as_const(m_earlyToggles)) {
+                if (seen.contains(file)) {
+                    seen.remove(file);
+                    liked.removeOne(file);
+                } else {
+                    seen.insert(file);
+                    liked.append(file);
+                }
+            }
+            setLiked(std::move(liked));
+            if (m_volume != stored->volume) {
+                m_volume = stored->volume;
+                emit volumeChanged();
+            }
+            if (m_bass != stored->bass) {
+                m_bass = stored->bass;
+                emit bassChanged();
+            }
+        }
+        m_earlyToggles.clear();
+        applyVolume();
+        applyBass();
+        if (m_savePending)
+            savePrefs();
+    });
+}
+
+Preferences PlayerScreenState::preferences() const
+{
+    return Preferences{m_liked, m_volume, m_bass};
+}
+
+void PlayerScreenState::savePrefs()
+{
+    if (!m_store)
+        return;
+    // Until the stored likes are in, a save would overwrite them.
+    m_savePending = !m_prefsLoaded;
+    if (m_prefsLoaded)
+        m_store->save(preferences());
+}
+
+// Seek slider ------------------------------------------------------------------
+
+double PlayerScreenState::seekValue() const
+{
+    const qint64 d = wholeMilliseconds(m_duration);
+    if (d <= 0)
+        return 0;
+    return std::clamp(double(wholeMilliseconds(m_position)) / double(d), 0.0, 1.0);
+}
+
+qint64 PlayerScreenState::seekTarget(double value) const
+{
+    const qint64 d = wholeMilliseconds(m_duration);
+    return std::llround(value * double(d)) * 1000;
+}
+
+QString PlayerScreenState::timeText() const
+{
+    return fmt(m_position) + QStringLiteral(" / ") + fmt(m_duration);
+}
+
+void PlayerScreenState::beginSeekDrag()
+{
+    if (m_dragging)
+        return;
+    m_dragging = true;
+    emit draggingChanged();
+}
+
+void PlayerScreenState::moveSeekDrag(double value)
+{
+    const qint64 position = seekTarget(value);
+    if (m_position == position)
+        return;
+    m_position = position;
+    emit positionChanged();
+    emit timeChanged();
+}
+
+void PlayerScreenState::endSeekDrag(double value)
+{
+    m_dragging = false;
+    emit draggingChanged();
+    if (m_player)
+        m_player->seek(seekTarget(value));
+}
+
+// Keyboard ---------------------------------------------------------------------
+
+void PlayerScreenState::handleKey(int key, bool autoRepeat)
+{
+    if (autoRepeat)
+        return;
+    switch (key) {
+    case Qt::Key_Space:
+        togglePlay();
+        break;
+    case Qt::Key_Right:
+        nextTrack();
+        break;
+    case Qt::Key_Left:
+        prevTrack();
+        break;
+    case Qt::Key_Up:
+        setVolumeAndSave(m_volume + kVolumeStep);
+        break;
+    case Qt::Key_Down:
+        setVolumeAndSave(m_volume - kVolumeStep);
+        break;
+    case Qt::Key_S:
+        toggleShuffle();
+        break;
+    case Qt::Key_R:
+        cycleRepeat();
+        break;
+    default:
+        break;
+    }
+}
+
+// Views and derived lists ------------------------------------------------------
+
+void PlayerScreenState::setView(AppView::Value view)
+{
+    if (m_view == view)
+        return;
+    m_view = view;
+    emit viewChanged();
+}
+
+void PlayerScreenState::setShowQueue(bool show)
+{
+    if (m_showQueue == show)
+        return;
+    m_showQueue = show;
+    emit showQueueChanged();
+}
+
+void PlayerScreenState::setQuery(const QString& query)
+{
+    if (m_query == query)
+        return;
+    m_query = query;
+    emit queryChanged();
+    updateDisplaySongs();
+}
+
+void PlayerScreenState::editQuery(const QString& text)
+{
+    setQuery(text);
+    if (!text.isEmpty())
+        setView(AppView::Search);
+    else if (m_view == AppView::Search)
+        setView(AppView::Home);
+}
+
+void PlayerScreenState::clearQuery()
+{
+    setQuery(QString());
+    emit queryCleared();
+    setView(AppView::Home);
+}
+
+void PlayerScreenState::goHome()
+{
+    clearQuery();
+}
+
+void PlayerScreenState::openArtist(const QString& artist)
+{
+    if (m_artist != artist) {
+        m_artist = artist;
+        emit artistChanged();
+    }
+    setView(AppView::ArtistDetail);
+}
+
+void PlayerScreenState::updateDisplaySongs()
+{
+    if (m_query.isEmpty()) {
+        m_displaySongs.resize(m_songs.size());
+        std::iota(m_displaySongs.begin(), m_displaySongs.end(), 0);
+    } else {
+        if (!m_searchIndex)
+            m_searchIndex = std::make_unique<SearchIndex>(m_songs);
+        m_displaySongs = m_searchIndex->match(m_query);
+    }
+    emit displaySongsChanged();
+}
+
+void PlayerScreenState::updateLikedSongs()
+{
+    QList<int> liked;
+    for (int i = 0; i < m_songs.size(); ++i) {
+        if (m_likedSet.contains(m_songs.at(i).file()))
+            liked.append(i);
+    }
+    m_likedSongs = std::move(liked);
+    emit likedSongsChanged();
+}
+
+const QStringList& PlayerScreenState::artists() const
+{
+    if (m_artists.isEmpty()) {
+        QSet<QString> seen;
+        for (const Song& song : m_songs.songs()) {
+            if (!seen.contains(song.artist())) {
+                seen.insert(song.artist());
+                m_artists.append(song.artist());
+            }
+        }
+        // Plain UTF-16 code-unit order: no locale, no case folding.
+        std::sort(m_artists.begin(), m_artists.end(),
+                  [](const QString& a, const QString& b) { return QStringView(a) < QStringView(b); });
+    }
+    return m_artists;
+}

@@ -1,0 +1,195 @@
+#pragma once
+
+#include "catalogue/Catalogue.h"
+#include "player/AppView.h"
+#include "player/AudioEngine.h"
+#include "player/PreferenceStore.h"
+
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
+class SearchIndex;
+
+// Everything on the screen that changes, and every operation the screen's
+// controls, keys and the engine's reports lead to. The views only read it.
+class PlayerScreenState : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The program makes the one state object.")
+
+    Q_PROPERTY(int index READ index NOTIFY indexChanged)
+    Q_PROPERTY(bool playing READ playing NOTIFY playingChanged)
+    Q_PROPERTY(bool shuffle READ shuffle NOTIFY shuffleChanged)
+    Q_PROPERTY(QString repeat READ repeat NOTIFY repeatChanged)
+    Q_PROPERTY(double volume READ volume NOTIFY volumeChanged)
+    Q_PROPERTY(qint64 position READ position NOTIFY positionChanged)
+    Q_PROPERTY(qint64 duration READ duration NOTIFY durationChanged)
+    Q_PROPERTY(bool dragging READ dragging NOTIFY draggingChanged)
+    Q_PROPERTY(AppView::Value view READ view WRITE setView NOTIFY viewChanged)
+    Q_PROPERTY(QString artist READ artist NOTIFY artistChanged)
+    Q_PROPERTY(QString query READ query NOTIFY queryChanged)
+    Q_PROPERTY(bool showQueue READ showQueue WRITE setShowQueue NOTIFY showQueueChanged)
+    Q_PROPERTY(int bass READ bass NOTIFY bassChanged)
+    Q_PROPERTY(QStringList liked READ liked NOTIFY likedChanged)
+    Q_PROPERTY(int songCount READ songCount CONSTANT)
+    Q_PROPERTY(QString currentTitle READ currentTitle NOTIFY indexChanged)
+    Q_PROPERTY(QString currentArtist READ currentArtist NOTIFY indexChanged)
+    Q_PROPERTY(bool currentLiked READ currentLiked NOTIFY currentLikedChanged)
+    Q_PROPERTY(QString timeText READ timeText NOTIFY timeChanged)
+    Q_PROPERTY(double seekValue READ seekValue NOTIFY timeChanged)
+
+public:
+    static constexpr int kBassGains[11] = {0, 4, 8, 11, 14, 17, 20, 23, 26, 29, 33};
+
+    PlayerScreenState(const Catalogue& songs, std::unique_ptr<AudioEngine> player,
+                      PreferenceStore* store, QObject* parent = nullptr);
+    ~PlayerScreenState() override;
+
+    // Lifecycle: initState once before the screen is first shown, dispose
+    // once when it goes away.
+    void initState();
+    void dispose();
+
+    const Catalogue& songs() const { return m_songs; }
+    AudioEngine* player() const { return m_player.get(); }
+
+    int index() const { return m_index; }
+    bool playing() const { return m_playing; }
+    bool shuffle() const { return m_shuffle; }
+    QString repeat() const { return m_repeat; }
+    double volume() const { return m_volume; }
+    qint64 position() const { return m_position; }
+    qint64 duration() const { return m_duration; }
+    bool dragging() const { return m_dragging; }
+    AppView::Value view() const { return m_view; }
+    QString artist() const { return m_artist; }
+    QString query() const { return m_query; }
+    bool showQueue() const { return m_showQueue; }
+    int bass() const { return m_bass; }
+    QStringList liked() const { return m_liked; }
+    const QList<int>& shuffleOrder() const { return m_shuffleOrder; }
+    int songCount() const { return int(m_songs.size()); }
+
+    const Song& current() const { return m_songs.at(m_index); }
+    QString currentTitle() const { return current().title(); }
+    QString currentArtist() const { return current().artist(); }
+    bool currentLiked() const { return isLiked(current().file()); }
+    bool isLiked(const QString& file) const { return m_likedSet.contains(file); }
+    QString timeText() const;
+    double seekValue() const;
+
+    // Derived lists of catalogue indices, kept up to date as their inputs
+    // change so reading them costs nothing.
+    const QList<int>& displaySongs() const { return m_displaySongs; }
+    const QList<int>& likedSongs() const { return m_likedSongs; }
+    const QStringList& artists() const;
+
+    // Playback.
+    Q_INVOKABLE void loadTrack(int index, bool autoPlay = true);
+    Q_INVOKABLE void togglePlay();
+    Q_INVOKABLE void nextTrack();
+    Q_INVOKABLE void prevTrack();
+    Q_INVOKABLE void toggleShuffle();
+    Q_INVOKABLE void cycleRepeat();
+    void buildShuffle();
+
+    // Settings.
+    Q_INVOKABLE void toggleLike(const QString& file);
+    Q_INVOKABLE void setVolumeFromSlider(double volume);
+    Q_INVOKABLE void pickBassBar(int bar);
+    void applyVolume();
+    void applyBass();
+    void loadPrefs();
+    void savePrefs();
+
+    // Seek slider: press, each movement, release.
+    Q_INVOKABLE void beginSeekDrag();
+    Q_INVOKABLE void moveSeekDrag(double value);
+    Q_INVOKABLE void endSeekDrag(double value);
+    qint64 seekTarget(double value) const;
+
+    // Keyboard: key-down and key-repeat events of the whole screen.
+    Q_INVOKABLE void handleKey(int key, bool autoRepeat);
+
+    // Views.
+    void setView(AppView::Value view);
+    void setShowQueue(bool show);
+    Q_INVOKABLE void editQuery(const QString& text);
+    Q_INVOKABLE void clearQuery();
+    Q_INVOKABLE void goHome();
+    Q_INVOKABLE void openArtist(const QString& artist);
+
+signals:
+    void indexChanged();
+    void playingChanged();
+    void shuffleChanged();
+    void repeatChanged();
+    void volumeChanged();
+    void positionChanged();
+    void durationChanged();
+    void draggingChanged();
+    void viewChanged();
+    void artistChanged();
+    void queryChanged();
+    void showQueueChanged();
+    void bassChanged();
+    void likedChanged();
+    void currentLikedChanged();
+    void timeChanged();
+    void displaySongsChanged();
+    void likedSongsChanged();
+    // The program emptied the query: the search field must show it.
+    void queryCleared();
+
+private:
+    void onPlaying(bool playing);
+    void onPosition(qint64 position);
+    void onDuration(qint64 duration);
+    void onCompleted(bool completed);
+    void setLiked(QStringList liked);
+    void setQuery(const QString& query);
+    void setVolumeAndSave(double volume);
+    void updateDisplaySongs();
+    void updateLikedSongs();
+    Preferences preferences() const;
+
+    const Catalogue& m_songs;
+    std::unique_ptr<AudioEngine> m_player;
+    PreferenceStore* m_store;
+    QList<QMetaObject::Connection> m_subs;
+    bool m_attached = false;
+
+    int m_index = 0;
+    bool m_playing = false;
+    bool m_shuffle = false;
+    QString m_repeat = QStringLiteral("off");
+    double m_volume = 0.8;
+    qint64 m_position = 0;
+    qint64 m_duration = 0;
+    bool m_dragging = false;
+    QList<int> m_shuffleOrder;
+    AppView::Value m_view = AppView::Home;
+    QString m_artist;
+    QString m_query;
+    bool m_showQueue = false;
+    int m_bass = 0;
+    QStringList m_liked;
+    QSet<QString> m_likedSet;
+
+    // Likes given before the stored ones have arrived, replayed on top of
+    // them; until then nothing is saved, so the file's likes survive.
+    bool m_prefsLoaded = false;
+    bool m_savePending = false;
+    QStringList m_earlyToggles;
+
+    QList<int> m_displaySongs;
+    QList<int> m_likedSongs;
+    mutable QStringList m_artists;
+    std::unique_ptr<SearchIndex> m_searchIndex;
+};

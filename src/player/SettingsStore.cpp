@@ -1,0 +1,117 @@
+#include "player/SettingsStore.h"
+
+#include <QMetaObject>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QVariant>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr QLatin1StringView kLiked("liked");
+constexpr QLatin1StringView kVolume("vol");
+constexpr QLatin1StringView kBass("bass");
+
+// Keeps every text entry; anything else in the list is skipped, not fatal.
+QStringList readLiked(const QVariant& value)
+{
+    QStringList liked;
+    if (value.typeId() == QMetaType::QString) {
+        // The INI format stores a one-entry list as a plain text.
+        liked.append(value.toString());
+    } else if (value.typeId() == QMetaType::QStringList) {
+        liked = value.toStringList();
+    } else if (value.typeId() == QMetaType::QVariantList) {
+        for (const QVariant& entry : value.toList()) {
+            if (entry.typeId() == QMetaType::QString)
+                liked.append(entry.toString());
+        }
+    }
+    return liked;
+}
+
+double readVolume(const QVariant& value, double fallback)
+{
+    bool ok = false;
+    const double volume = value.toDouble(&ok);
+    if (!ok || std::isnan(volume))
+        return fallback;
+    return std::clamp(volume, 0.0, 1.0);
+}
+
+int readBass(const QVariant& value, int fallback)
+{
+    bool ok = false;
+    const double bass = value.toDouble(&ok);
+    if (!ok || std::isnan(bass))
+        return fallback;
+    return static_cast<int>(std::clamp(std::round(bass), 0.0, 10.0));
+}
+
+} // namespace
+
+SettingsStore::SettingsStore(QString path, QObject* parent)
+    : PreferenceStore(parent), m_path(std::move(path))
+{
+    m_io.setMaxThreadCount(1);
+}
+
+SettingsStore::~SettingsStore()
+{
+    // Likes are the user's data: a write already asked for still lands.
+    m_io.waitForDone();
+}
+
+QString SettingsStore::defaultPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/tavro-fm/preferences.ini");
+}
+
+std::optional<Preferences> SettingsStore::read(const QString& path)
+{
+    const QSettings settings(path, QSettings::IniFormat);
+    if (settings.status() == QSettings::AccessError)
+        return std::nullopt;
+    const Preferences defaults;
+    Preferences preferences;
+    preferences.liked = readLiked(settings.value(kLiked));
+    preferences.volume = readVolume(settings.value(kVolume), defaults.volume);
+    preferences.bass = readBass(settings.value(kBass), defaults.bass);
+    return preferences;
+}
+
+bool SettingsStore::write(const QString& path, const Preferences& preferences)
+{
+    // QSettings writes through a temporary file and a rename, so a crash in
+    // the middle leaves the old file or the new one, never half of it.
+    QSettings settings(path, QSettings::IniFormat);
+    settings.setValue(kLiked, preferences.liked);
+    settings.setValue(kVolume, preferences.volume);
+    settings.setValue(kBass, preferences.bass);
+    settings.sync();
+    return settings.status() == QSettings::NoError;
+}
+
+void SettingsStore::load(Loaded loaded)
+{
+    // The destructor waits for this task, so the store outlives it; a reply
+    // posted to a store destroyed since is dropped by Qt.
+    m_io.start([this, loaded = std::move(loaded)] {
+        std::optional<Preferences> preferences = read(m_path);
+        QMetaObject::invokeMethod(
+            this, [loaded, preferences] { loaded(preferences); }, Qt::QueuedConnection);
+    });
+}
+
+void SettingsStore::save(const Preferences& preferences)
+{
+    m_io.start([path = m_path, preferences] { write(path, preferences); });
+}
+
+void SettingsStore::waitForSaves()
+{
+    m_io.waitForDone();
+}

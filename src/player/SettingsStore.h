@@ -1,0 +1,33 @@
+#pragma once
+
+#include "player/PreferenceStore.h"
+
+#include <QThreadPool>
+
+// The preferences as an INI file. Reads and writes run off the GUI thread;
+// writes run one at a time in the order asked, so the last one wins.
+class SettingsStore final : public PreferenceStore
+{
+    Q_OBJECT
+
+public:
+    explicit SettingsStore(QString path, QObject* parent = nullptr);
+    ~SettingsStore() override;
+
+    // The usual place: the user's configuration folder.
+    static QString defaultPath();
+
+    void load(Loaded loaded) override;
+    void save(const Preferences& preferences) override;
+
+    // Blocks until every write asked for so far is on disk.
+    void waitForSaves();
+
+    // Reads and sanitises the file; anything unreadable becomes a default.
+    static std::optional<Preferences> read(const QString& path);
+    static bool write(const QString& path, const Preferences& preferences);
+
+private:
+    QString m_path;
+    QThreadPool m_io;
+};

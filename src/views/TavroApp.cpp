@@ -1,0 +1,35 @@
+#include "views/TavroApp.h"
+
+#include "player/MpvEngine.h"
+#include "player/PlayerScreenState.h"
+#include "player/SettingsStore.h"
+#include "theme/Theme.h"
+
+#include <QGuiApplication>
+
+TavroApp::TavroApp(const Deployment& deployment)
+    : m_songs(deployment), m_store(std::make_unique<SettingsStore>(SettingsStore::defaultPath()))
+{
+    QGuiApplication::setApplicationName(QStringLiteral("TAVRO FM"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("tavro-fm"));
+    Theme::loadFonts();
+
+    auto engine = std::make_unique<MpvEngine>(MpvEngine::Config{deployment.caFile, {}});
+    m_state = std::make_unique<PlayerScreenState>(m_songs, std::move(engine), m_store.get());
+    m_state->initState();
+
+    m_qml.setInitialProperties({{QStringLiteral("screenState"), QVariant::fromValue(m_state.get())}});
+    m_qml.load(QUrl(QStringLiteral("qrc:/Tavro/views/Main.qml")));
+}
+
+TavroApp::~TavroApp()
+{
+    m_state->dispose();
+}
+
+int TavroApp::exec()
+{
+    if (m_qml.rootObjects().isEmpty())
+        return 1;
+    return QGuiApplication::exec();
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "catalogue/Catalogue.h"
+
+#include <QQmlApplicationEngine>
+
+#include <memory>
+
+class PlayerScreenState;
+class SettingsStore;
+
+// The application root: the one window with its screen, over the real engine
+// and the user's preference file.
+class TavroApp
+{
+public:
+    explicit TavroApp(const Deployment& deployment);
+    ~TavroApp();
+
+    // Runs until the window closes.
+    int exec();
+
+private:
+    Catalogue m_songs;
+    std::unique_ptr<SettingsStore> m_store;
+    std::unique_ptr<PlayerScreenState> m_state;
+    QQmlApplicationEngine m_qml;
+};

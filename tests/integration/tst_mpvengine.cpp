@@ -1,0 +1,178 @@
+// The libmpv engine against the real song server over HTTPS, null output.
+#include "player/MpvEngine.h"
+#include "support/SongServer.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+const QString kShortA = QStringLiteral("short-a.mp3");
+const QString kLong = QStringLiteral("long.mp3");
+
+std::unique_ptr<MpvEngine> makeEngine()
+{
+    return std::make_unique<MpvEngine>(
+        MpvEngine::Config{SongServer::caFile(), QStringLiteral("null")});
+}
+
+// Waits until the engine reports playing, or gives up.
+bool waitPlaying(MpvEngine& engine, int ms = 10000)
+{
+    return QTest::qWaitFor([&] { return engine.playing(); }, ms);
+}
+
+} // namespace
+
+class TestMpvEngine : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QCOMPARE(MpvEngine::initialise(), QString());
+        QVERIFY(m_server.start());
+    }
+
+    void opensPausedThenPlays()
+    {
+        auto engine = makeEngine();
+        QVERIFY(engine->isValid());
+        bool accepted = false;
+        engine->open(m_server.url(kLong), false, [&](bool ok) { accepted = ok; });
+        QTRY_VERIFY(accepted);
+        QTRY_VERIFY_WITH_TIMEOUT(engine->duration() > 39'000'000, 10000);
+        QTest::qWait(300);
+        QVERIFY(!engine->playing());
+        QCOMPARE(engine->position(), 0);
+
+        engine->play();
+        QVERIFY(waitPlaying(*engine));
+        QTRY_VERIFY_WITH_TIMEOUT(engine->position() > 200'000, 5000);
+
+        engine->pause();
+        QTRY_VERIFY(!engine->playing());
+    }
+
+    void reportsOneCompletionAtTheNaturalEnd()
+    {
+        auto engine = makeEngine();
+        QSignalSpy completed(engine.get(), &AudioEngine::completedChanged);
+        QSignalSpy playing(engine.get(), &AudioEngine::playingChanged);
+        engine->open(m_server.url(kShortA), true);
+        QTRY_COMPARE_WITH_TIMEOUT(completed.count(), 1, 15000);
+        QCOMPARE(completed.at(0).at(0).toBool(), true);
+        QCOMPARE(playing.count(), 2); // true, then false at the end
+        QTest::qWait(500);
+        QCOMPARE(completed.count(), 1);
+    }
+
+    void encodedNamesPlay()
+    {
+        auto engine = makeEngine();
+        engine->open(m_server.url(QStringLiteral("name with space & [x].mp3")), true);
+        QVERIFY(waitPlaying(*engine));
+    }
+
+    void seekJumpsAndClearsCompletion()
+    {
+        auto engine = makeEngine();
+        engine->open(m_server.url(kLong), true);
+        QVERIFY(waitPlaying(*engine));
+        engine->seek(30'000'000);
+        QTRY_VERIFY_WITH_TIMEOUT(engine->position() >= 30'000'000, 5000);
+        QVERIFY(engine->position() < 33'000'000);
+        engine->seek(1'000'000);
+        QTRY_VERIFY_WITH_TIMEOUT(engine->position() < 3'000'000, 5000);
+    }
+
+    void setsAndClearsTheAudioFilter()
+    {
+        auto engine = makeEngine();
+        engine->open(m_server.url(kLong), true);
+        QVERIFY(waitPlaying(*engine));
+        struct Case
+        {
+            QString filter;
+            bool accepted;
+        };
+        const Case cases[] = {
+            {QStringLiteral("bass=g=17:f=140:w=0.5"), true},
+            {QString(), true},
+            {QStringLiteral("bass=g=33:f=140:w=0.5"), true},
+            {QStringLiteral("nosuchfilter=1"), false},
+        };
+        for (const Case& c : cases) {
+            std::optional<bool> answer;
+            engine->setProperty(QStringLiteral("af"), c.filter, [&](bool ok) { answer = ok; });
+            QTRY_VERIFY(answer.has_value());
+            QVERIFY2(*answer == c.accepted, qPrintable(c.filter));
+        }
+        QVERIFY(engine->playing());
+    }
+
+    void refusesFailingSongsWithoutCompleting_data()
+    {
+        QTest::addColumn<QString>("certificate");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("untrusted certificate") << "untrusted" << kShortA;
+        QTest::newRow("wrong host") << "wronghost" << kShortA;
+        QTest::newRow("404") << "server" << "no such song.mp3";
+    }
+
+    void refusesFailingSongsWithoutCompleting()
+    {
+        QFETCH(QString, certificate);
+        QFETCH(QString, file);
+        SongServer server(mediaPath(QStringLiteral("test/songs")), certificate);
+        QVERIFY(server.start());
+        auto engine = makeEngine();
+        QSignalSpy completed(engine.get(), &AudioEngine::completedChanged);
+        QSignalSpy playing(engine.get(), &AudioEngine::playingChanged);
+        engine->open(server.url(file), true);
+        QTest::qWait(3000);
+        QCOMPARE(playing.count(), 0);
+        QCOMPARE(completed.count(), 0);
+        QCOMPARE(engine->duration(), 0);
+    }
+
+    void aCutStreamNeverCompletes()
+    {
+        SongServer server;
+        QVERIFY(server.start());
+        auto engine = makeEngine();
+        QSignalSpy completed(engine.get(), &AudioEngine::completedChanged);
+        // Paced just above the bit rate, so the song is still arriving.
+        engine->open(server.baseUrl().replace(QStringLiteral("/songs/"), QStringLiteral("/paced/")) +
+                         kLong,
+                     true);
+        QVERIFY(waitPlaying(*engine));
+        QTRY_VERIFY_WITH_TIMEOUT(engine->position() > 3'000'000, 10000);
+        server.stop(true);
+        // libmpv retries, plays what it holds, then ends the item as if done.
+        QTRY_VERIFY_WITH_TIMEOUT(!engine->playing(), 60000);
+        QTest::qWait(500);
+        QCOMPARE(completed.count(), 0);
+        QVERIFY(engine->position() < 30'000'000);
+    }
+
+    void anOldSongsEndIsNotTheNewOnes()
+    {
+        auto engine = makeEngine();
+        QSignalSpy completed(engine.get(), &AudioEngine::completedChanged);
+        engine->open(m_server.url(kShortA), true);
+        QVERIFY(waitPlaying(*engine));
+        // Replace the song just as it ends.
+        QTRY_VERIFY_WITH_TIMEOUT(engine->position() > 1'400'000, 5000);
+        engine->open(m_server.url(kLong), true);
+        QVERIFY(QTest::qWaitFor([&] { return engine->position() > 1'000'000; }, 10000));
+        QCOMPARE(completed.count(), 0);
+    }
+
+private:
+    SongServer m_server;
+};
+
+QTEST_GUILESS_MAIN(TestMpvEngine)
+#include "tst_mpvengine.moc"

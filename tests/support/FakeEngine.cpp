@@ -1,0 +1,55 @@
+#include "support/FakeEngine.h"
+
+FakeEngine::~FakeEngine()
+{
+    if (releasedLog)
+        releasedLog->append(QStringLiteral("released"));
+    // Reports after release must reach nobody.
+    reportPlaying(!playing());
+}
+
+void FakeEngine::open(const QString& url, bool play, Done done)
+{
+    calls.append(QStringLiteral("open %1 play=%2").arg(url).arg(play));
+    m_opens.append(std::move(done));
+}
+
+void FakeEngine::play()
+{
+    calls.append(QStringLiteral("play"));
+}
+
+void FakeEngine::pause()
+{
+    calls.append(QStringLiteral("pause"));
+}
+
+void FakeEngine::seek(qint64 positionUs)
+{
+    calls.append(QStringLiteral("seek %1").arg(positionUs));
+}
+
+void FakeEngine::setVolume(double percent)
+{
+    calls.append(QStringLiteral("volume %1").arg(percent));
+}
+
+void FakeEngine::setProperty(const QString& name, const QString& value, Done done)
+{
+    calls.append(QStringLiteral("%1=%2").arg(name, value));
+    m_properties.append(std::move(done));
+}
+
+void FakeEngine::finishOpen(bool ok)
+{
+    Done done = m_opens.takeFirst();
+    if (done)
+        done(ok);
+}
+
+void FakeEngine::finishProperty(bool ok)
+{
+    Done done = m_properties.takeFirst();
+    if (done)
+        done(ok);
+}

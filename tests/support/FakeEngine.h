@@ -1,0 +1,39 @@
+#pragma once
+
+#include "player/AudioEngine.h"
+
+#include <QStringList>
+
+// Records what it is asked, in order, and reports only what a test tells it.
+class FakeEngine final : public AudioEngine
+{
+    Q_OBJECT
+
+public:
+    using AudioEngine::AudioEngine;
+    ~FakeEngine() override;
+
+    void open(const QString& url, bool play, Done done = {}) override;
+    void play() override;
+    void pause() override;
+    void seek(qint64 positionUs) override;
+    void setVolume(double percent) override;
+    void setProperty(const QString& name, const QString& value, Done done = {}) override;
+
+    // Completes the oldest open (or property request) still waiting.
+    void finishOpen(bool ok = true);
+    void finishProperty(bool ok = true);
+
+    using AudioEngine::reportCompleted;
+    using AudioEngine::reportDuration;
+    using AudioEngine::reportPlaying;
+    using AudioEngine::reportPosition;
+
+    QStringList calls;
+    // Set by the destructor, so a test can see when the engine was released.
+    static inline QStringList* releasedLog = nullptr;
+
+private:
+    QList<Done> m_opens;
+    QList<Done> m_properties;
+};
