@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by make-songs.sh and make-test-songs.sh (sourced, not run).
 # Both write MP3s that nginx serves while they are being made, and both may be
 # interrupted, so a file only ever appears under its final name complete.

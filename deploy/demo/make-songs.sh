@@ -10,7 +10,7 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=audio-common.sh
+# shellcheck source-path=SCRIPTDIR source=audio-common.sh
 source "$here/audio-common.sh"
 
 if [[ $# -ne 2 ]]; then

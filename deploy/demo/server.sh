@@ -80,7 +80,9 @@ stop() {
     kill -0 "$pid" 2>/dev/null || return 0
     # A player with a download in flight can hold a graceful quit open; after
     # 3 s stop waiting for it.
-    [[ $i -eq 30 ]] && kill -TERM "$pid" 2>/dev/null || true
+    if [[ $i -eq 30 ]]; then
+      kill -TERM "$pid" 2>/dev/null || true
+    fi
     sleep 0.1
   done
   echo "tavro: song server (pid $pid) ignored QUIT and TERM; killing it"

@@ -504,3 +504,13 @@ const QStringList& PlayerScreenState::artists() const
     }
     return m_artists;
 }
+
+QList<int> PlayerScreenState::songsOf(const QString& artist) const
+{
+    QList<int> found;
+    for (int i = 0; i < m_songs.size(); ++i) {
+        if (m_songs.at(i).artist() == artist)
+            found.append(i);
+    }
+    return found;
+}

@@ -89,6 +89,8 @@ public:
     const QList<int>& displaySongs() const { return m_displaySongs; }
     const QList<int>& likedSongs() const { return m_likedSongs; }
     const QStringList& artists() const;
+    // The songs whose artist label is exactly this one, in catalogue order.
+    QList<int> songsOf(const QString& artist) const;
 
     // Playback.
     Q_INVOKABLE void loadTrack(int index, bool autoPlay = true);
