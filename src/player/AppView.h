@@ -8,7 +8,14 @@ namespace AppView {
 Q_NAMESPACE
 QML_ELEMENT
 
-enum Value { Home, Search, Liked, Artists, ArtistDetail };
+enum Value
+{
+    Home,
+    Search,
+    Liked,
+    Artists,
+    ArtistDetail
+};
 Q_ENUM_NS(Value)
 
 } // namespace AppView

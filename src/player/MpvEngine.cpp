@@ -19,7 +19,12 @@ constexpr const char* kTimePos = "time-pos";
 constexpr const char* kDuration = "duration";
 constexpr const char* kVolume = "volume";
 
-enum Observed : quint64 { ObservePause = 1, ObserveTimePos, ObserveDuration };
+enum Observed : quint64
+{
+    ObservePause = 1,
+    ObserveTimePos,
+    ObserveDuration
+};
 
 // A song that stops more than this short of its length was cut off, not
 // finished: libmpv reports a dropped stream as an ordinary end of file. With
@@ -45,8 +50,7 @@ struct Api
 Api api;
 bool apiLoaded = false;
 
-template <typename F>
-bool resolve(void* library, F& function, const char* name)
+template <typename F> bool resolve(void* library, F& function, const char* name)
 {
     function = reinterpret_cast<F>(dlsym(library, name));
     return function != nullptr;

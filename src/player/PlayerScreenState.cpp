@@ -42,10 +42,14 @@ void PlayerScreenState::initState()
     buildShuffle();
     loadPrefs();
     AudioEngine* engine = m_player.get();
-    m_subs.append(connect(engine, &AudioEngine::playingChanged, this, &PlayerScreenState::onPlaying));
-    m_subs.append(connect(engine, &AudioEngine::positionChanged, this, &PlayerScreenState::onPosition));
-    m_subs.append(connect(engine, &AudioEngine::durationChanged, this, &PlayerScreenState::onDuration));
-    m_subs.append(connect(engine, &AudioEngine::completedChanged, this, &PlayerScreenState::onCompleted));
+    m_subs.append(
+        connect(engine, &AudioEngine::playingChanged, this, &PlayerScreenState::onPlaying));
+    m_subs.append(
+        connect(engine, &AudioEngine::positionChanged, this, &PlayerScreenState::onPosition));
+    m_subs.append(
+        connect(engine, &AudioEngine::durationChanged, this, &PlayerScreenState::onDuration));
+    m_subs.append(
+        connect(engine, &AudioEngine::completedChanged, this, &PlayerScreenState::onCompleted));
     m_attached = true;
     applyVolume();
     loadTrack(0, false);
@@ -225,7 +229,7 @@ void PlayerScreenState::toggleLike(const QString& file)
         liked.append(file);
     setLiked(std::move(liked));
     if (!m_prefsLoaded)
-        m_earlyToggles.append(file);
+        m_earlyToggles.insert(file);
     savePrefs();
 }
 
@@ -276,23 +280,20 @@ void PlayerScreenState::loadPrefs()
     m_store->load([this](std::optional<Preferences> stored) {
         m_prefsLoaded = true;
         if (stored) {
-            // A like given before the stored ones arrived is replayed on top.
+            // Likes changed before the stored ones arrived keep their last
+            // change: a song liked then is added, one unliked then is dropped.
             QStringList liked;
             QSet<QString> seen;
             for (const QString& file : std::as_const(stored->liked)) {
-                if (!seen.contains(file)) {
+                const bool unlikedEarly = m_earlyToggles.contains(file) && !isLiked(file);
+                if (!unlikedEarly && !seen.contains(file)) {
                     seen.insert(file);
                     liked.append(file);
                 }
             }
-            for (const QString& file : std::as_const(m_earlyToggles)) {
-                if (seen.contains(file)) {
-                    seen.remove(file);
-                    liked.removeOne(file);
-                } else {
-                    seen.insert(file);
+            for (const QString& file : std::as_const(m_liked)) {
+                if (!seen.contains(file))
                     liked.append(file);
-                }
             }
             setLiked(std::move(liked));
             if (m_volume != stored->volume) {
@@ -499,8 +500,9 @@ const QStringList& PlayerScreenState::artists() const
             }
         }
         // Plain UTF-16 code-unit order: no locale, no case folding.
-        std::sort(m_artists.begin(), m_artists.end(),
-                  [](const QString& a, const QString& b) { return QStringView(a) < QStringView(b); });
+        std::sort(m_artists.begin(), m_artists.end(), [](const QString& a, const QString& b) {
+            return QStringView(a) < QStringView(b);
+        });
     }
     return m_artists;
 }

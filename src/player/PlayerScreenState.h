@@ -184,11 +184,12 @@ private:
     QStringList m_liked;
     QSet<QString> m_likedSet;
 
-    // Likes given before the stored ones have arrived, replayed on top of
-    // them; until then nothing is saved, so the file's likes survive.
+    // Songs whose like changed before the stored likes arrived: their last
+    // change wins over the file. Until then nothing is saved, so the file's
+    // likes survive.
     bool m_prefsLoaded = false;
     bool m_savePending = false;
-    QStringList m_earlyToggles;
+    QSet<QString> m_earlyToggles;
 
     QList<int> m_displaySongs;
     QList<int> m_likedSongs;

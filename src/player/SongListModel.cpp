@@ -26,7 +26,8 @@ void SongListModel::setScreenState(PlayerScreenState* state)
     m_state = state;
     if (m_state) {
         connect(m_state, &PlayerScreenState::indexChanged, this, &SongListModel::onCurrentChanged);
-        connect(m_state, &PlayerScreenState::playingChanged, this, &SongListModel::onCurrentChanged);
+        connect(m_state, &PlayerScreenState::playingChanged, this,
+                &SongListModel::onCurrentChanged);
         connect(m_state, &PlayerScreenState::likedChanged, this, &SongListModel::onLikedChanged);
         connect(m_state, &PlayerScreenState::displaySongsChanged, this, [this] {
             if (m_source == Display)
@@ -143,8 +144,7 @@ void SongListModel::moveTo(const QList<int>& rows)
     }
     // Row numbers after the first change moved.
     if (!runs.isEmpty() && !m_rows.isEmpty()) {
-        emit dataChanged(index(int(runs.first().at)), index(int(m_rows.size() - 1)),
-                         {MarkerRole});
+        emit dataChanged(index(int(runs.first().at)), index(int(m_rows.size() - 1)), {MarkerRole});
     }
     emit countChanged();
 }
@@ -185,7 +185,8 @@ int SongListModel::rowCount(const QModelIndex& parent) const
 
 QVariant SongListModel::data(const QModelIndex& index, int role) const
 {
-    if (!m_state || !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    if (!m_state ||
+        !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
     const int catalogueIndex = m_rows.at(index.row());
     const Song& song = m_state->songs().at(catalogueIndex);
@@ -215,12 +216,9 @@ QVariant SongListModel::data(const QModelIndex& index, int role) const
 QHash<int, QByteArray> SongListModel::roleNames() const
 {
     return {
-        {TitleRole, "title"},
-        {ArtistRole, "artist"},
-        {FileRole, "file"},
-        {CatalogueIndexRole, "catalogueIndex"},
-        {CurrentRole, "current"},
-        {LikedRole, "liked"},
+        {TitleRole, "title"},     {ArtistRole, "artist"},
+        {FileRole, "file"},       {CatalogueIndexRole, "catalogueIndex"},
+        {CurrentRole, "current"}, {LikedRole, "liked"},
         {MarkerRole, "marker"},
     };
 }

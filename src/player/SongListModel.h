@@ -20,7 +20,8 @@ class SongListModel : public QAbstractListModel
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
-    enum Source {
+    enum Source
+    {
         Display, // the catalogue filtered by the query
         Liked,   // the liked songs
         Artist,  // the songs of the artist whose page is open
@@ -29,7 +30,8 @@ public:
     };
     Q_ENUM(Source)
 
-    enum Role {
+    enum Role
+    {
         TitleRole = Qt::UserRole + 1,
         ArtistRole,
         FileRole,

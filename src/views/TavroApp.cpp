@@ -18,7 +18,8 @@ TavroApp::TavroApp(const Deployment& deployment)
     m_state = std::make_unique<PlayerScreenState>(m_songs, std::move(engine), m_store.get());
     m_state->initState();
 
-    m_qml.setInitialProperties({{QStringLiteral("screenState"), QVariant::fromValue(m_state.get())}});
+    m_qml.setInitialProperties(
+        {{QStringLiteral("screenState"), QVariant::fromValue(m_state.get())}});
     m_qml.load(QUrl(QStringLiteral("qrc:/Tavro/views/Main.qml")));
 }
 

@@ -80,7 +80,8 @@ private slots:
 
     void songAddressIsBasePlusEncodedFile()
     {
-        const Song song = parse(QStringLiteral("A - B (c).mp3"), QStringLiteral("https://h:1/songs/"));
+        const Song song =
+            parse(QStringLiteral("A - B (c).mp3"), QStringLiteral("https://h:1/songs/"));
         QCOMPARE(song.url(), QStringLiteral("https://h:1/songs/A%20-%20B%20(c).mp3"));
         QCOMPARE(song.file(), QStringLiteral("A - B (c).mp3"));
     }

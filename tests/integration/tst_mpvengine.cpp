@@ -118,7 +118,8 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::newRow("untrusted certificate") << "untrusted" << kShortA;
         QTest::newRow("wrong host") << "wronghost" << kShortA;
-        QTest::newRow("404") << "server" << "no such song.mp3";
+        QTest::newRow("404") << "server"
+                             << "no such song.mp3";
     }
 
     void refusesFailingSongsWithoutCompleting()
@@ -144,9 +145,9 @@ private slots:
         auto engine = makeEngine();
         QSignalSpy completed(engine.get(), &AudioEngine::completedChanged);
         // Paced just above the bit rate, so the song is still arriving.
-        engine->open(server.baseUrl().replace(QStringLiteral("/songs/"), QStringLiteral("/paced/")) +
-                         kLong,
-                     true);
+        engine->open(
+            server.baseUrl().replace(QStringLiteral("/songs/"), QStringLiteral("/paced/")) + kLong,
+            true);
         QVERIFY(waitPlaying(*engine));
         QTRY_VERIFY_WITH_TIMEOUT(engine->position() > 3'000'000, 10000);
         server.stop(true);

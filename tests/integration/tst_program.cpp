@@ -15,8 +15,8 @@ private slots:
     {
         // Hide libmpv in a private mount namespace by covering it with an
         // empty file, the way a missing package would leave the program.
-        const QString library = QFileInfo(QStringLiteral("/usr/lib/x86_64-linux-gnu/libmpv.so.2"))
-                                    .canonicalFilePath();
+        const QString library =
+            QFileInfo(QStringLiteral("/usr/lib/x86_64-linux-gnu/libmpv.so.2")).canonicalFilePath();
         if (library.isEmpty())
             QSKIP("libmpv is not installed where expected");
         QProcess probe;
@@ -28,10 +28,10 @@ private slots:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         program.setProcessEnvironment(environment);
-        const QString script =
-            QStringLiteral("mount --bind /dev/null '%1' && exec '%2'").arg(library, QStringLiteral(TAVRO_PROGRAM));
-        program.start(QStringLiteral("unshare"),
-                      {QStringLiteral("--mount"), QStringLiteral("sh"), QStringLiteral("-c"), script});
+        const QString script = QStringLiteral("mount --bind /dev/null '%1' && exec '%2'")
+                                   .arg(library, QStringLiteral(TAVRO_PROGRAM));
+        program.start(QStringLiteral("unshare"), {QStringLiteral("--mount"), QStringLiteral("sh"),
+                                                  QStringLiteral("-c"), script});
         QVERIFY(program.waitForFinished(20000));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 1);

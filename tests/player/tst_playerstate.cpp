@@ -1,1 +1,596 @@
+// The player state against a recording engine and a real preference file.
+#include "player/PlayerScreenState.h"
+#include "player/SettingsStore.h"
+#include "player/SongListModel.h"
+#include "support/FakeEngine.h"
 
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <array>
+#include <map>
+
+namespace {
+
+const QString kBase = QStringLiteral("https://songs.test/songs/");
+
+Deployment deployment(QStringList files)
+{
+    return Deployment{std::move(files), kBase, {}};
+}
+
+// Five songs in catalogue order; "C" is liked first in the ordering tests.
+const QStringList kFiles = {
+    QStringLiteral("Alpha - First.mp3"),        QStringLiteral("Beta - Second.mp3"),
+    QStringLiteral("Gamma - Third (Live).mp3"), QStringLiteral("Solo Track.mp3"),
+    QStringLiteral("alpha - Fifth Song.mp3"),
+};
+
+QString openCall(int index, bool play)
+{
+    return QStringLiteral("open %1 play=%2")
+        .arg(Catalogue(deployment(kFiles)).at(index).url())
+        .arg(play);
+}
+
+// A state over a fresh engine and a preference file in a temporary folder.
+struct Fixture
+{
+    explicit Fixture(const QString& prefsPath = {}, const QStringList& files = kFiles)
+        : songs(deployment(files)),
+          store(prefsPath.isEmpty() ? dir.filePath(QStringLiteral("prefs.ini")) : prefsPath)
+    {
+        auto fake = std::make_unique<FakeEngine>();
+        engine = fake.get();
+        state = std::make_unique<PlayerScreenState>(songs, std::move(fake), &store);
+    }
+
+    // Starts the state and lets the stored preferences arrive.
+    void start()
+    {
+        state->initState();
+        settle();
+    }
+
+    void settle()
+    {
+        QTest::qWait(50);
+        store.waitForSaves();
+        QCoreApplication::processEvents();
+    }
+
+    void clearCalls() { engine->calls.clear(); }
+
+    QTemporaryDir dir;
+    Catalogue songs;
+    SettingsStore store;
+    FakeEngine* engine = nullptr;
+    std::unique_ptr<PlayerScreenState> state;
+};
+
+} // namespace
+
+class TestPlayerState : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void startsWithTheFirstSongPausedAtVolume80()
+    {
+        Fixture f;
+        f.state->initState();
+        QCOMPARE(f.engine->calls, (QStringList{QStringLiteral("volume 80"), openCall(0, false)}));
+        QCOMPARE(f.state->index(), 0);
+        QVERIFY(!f.state->playing());
+        QCOMPARE(f.state->timeText(), QStringLiteral("0:00 / 0:00"));
+        QCOMPARE(f.state->shuffleOrder().size(), kFiles.size());
+
+        // The bass filter follows the open; the empty store then answers
+        // with the defaults, applied once more.
+        f.engine->finishOpen();
+        QCOMPARE(f.engine->calls.last(), QStringLiteral("af="));
+        f.settle();
+        QCOMPARE(f.engine->calls.mid(3),
+                 (QStringList{QStringLiteral("volume 80"), QStringLiteral("af=")}));
+        QCOMPARE(f.state->liked(), QStringList());
+    }
+
+    void reportsMoveTheFields()
+    {
+        Fixture f;
+        f.start();
+        f.engine->reportPlaying(true);
+        f.engine->reportDuration(180'000'000);
+        f.engine->reportPosition(65'000'000);
+        QVERIFY(f.state->playing());
+        QCOMPARE(f.state->timeText(), QStringLiteral("1:05 / 3:00"));
+
+        // Held slider: reports are dropped, not held back.
+        f.state->beginSeekDrag();
+        f.state->moveSeekDrag(0.5);
+        QCOMPARE(f.state->position(), 90'000'000);
+        f.engine->reportPosition(66'000'000);
+        QCOMPARE(f.state->position(), 90'000'000);
+        f.clearCalls();
+        f.state->endSeekDrag(0.25);
+        QCOMPARE(f.engine->calls, QStringList{QStringLiteral("seek 45000000")});
+        QCOMPARE(f.state->position(), 90'000'000); // until the engine answers
+        f.engine->reportPosition(45'100'000);
+        QCOMPARE(f.state->position(), 45'100'000);
+    }
+
+    void seekMaths_data()
+    {
+        QTest::addColumn<qint64>("duration");
+        QTest::addColumn<qint64>("position");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<double>("dragTo");
+        QTest::addColumn<qint64>("target");
+        QTest::newRow("half") << qint64(200'000'000) << qint64(100'000'000) << 0.5 << 0.5
+                              << qint64(100'000'000);
+        QTest::newRow("no duration") << qint64(0) << qint64(5'000'000) << 0.0 << 0.7 << qint64(0);
+        QTest::newRow("past the end")
+            << qint64(10'000'000) << qint64(12'000'000) << 1.0 << 1.0 << qint64(10'000'000);
+        QTest::newRow("rounds half up")
+            << qint64(1'001'000) << qint64(0) << 0.0 << 0.5 << qint64(501'000);
+        QTest::newRow("whole ms") << qint64(3'000'999) << qint64(1'500'500) << 0.5 << 1.0
+                                  << qint64(3'000'000);
+    }
+
+    void seekMaths()
+    {
+        QFETCH(qint64, duration);
+        QFETCH(qint64, position);
+        QFETCH(double, value);
+        QFETCH(double, dragTo);
+        QFETCH(qint64, target);
+        Fixture f;
+        f.start();
+        f.engine->reportDuration(duration);
+        f.engine->reportPosition(position);
+        QCOMPARE(f.state->seekValue(), value);
+        QCOMPARE(f.state->seekTarget(dragTo), target);
+    }
+
+    void completionFollowsTheRepeatMode_data()
+    {
+        QTest::addColumn<int>("cycles");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<QStringList>("calls");
+        QTest::addColumn<int>("index");
+        QTest::newRow("off, last wraps") << 0 << 4 << QStringList{openCall(0, true)} << 0;
+        QTest::newRow("all, middle") << 1 << 2 << QStringList{openCall(3, true)} << 3;
+        QTest::newRow("one restarts")
+            << 2 << 4 << QStringList{QStringLiteral("seek 0"), QStringLiteral("play")} << 4;
+    }
+
+    void completionFollowsTheRepeatMode()
+    {
+        QFETCH(int, cycles);
+        QFETCH(int, from);
+        QFETCH(QStringList, calls);
+        QFETCH(int, index);
+        Fixture f;
+        f.start();
+        for (int i = 0; i < cycles; ++i)
+            f.state->cycleRepeat();
+        f.state->loadTrack(from);
+        f.clearCalls();
+        f.engine->reportCompleted(true);
+        QCOMPARE(f.engine->calls, calls);
+        QCOMPARE(f.state->index(), index);
+        // A reported false changes nothing.
+        f.clearCalls();
+        f.engine->reportCompleted(false);
+        QCOMPARE(f.engine->calls, QStringList());
+    }
+
+    void twoQuickTogglesSendTheSameRequestTwice()
+    {
+        Fixture f;
+        f.start();
+        f.clearCalls();
+        f.state->togglePlay();
+        f.state->togglePlay();
+        QCOMPARE(f.engine->calls, (QStringList{QStringLiteral("play"), QStringLiteral("play")}));
+        f.engine->reportPlaying(true);
+        f.clearCalls();
+        f.state->handleKey(Qt::Key_Space, false);
+        QCOMPARE(f.engine->calls, QStringList{QStringLiteral("pause")});
+    }
+
+    void disposeCancelsReportsBeforeReleasingThePlayer()
+    {
+        Fixture f;
+        f.start();
+        QStringList log;
+        FakeEngine::releasedLog = &log;
+        QSignalSpy playing(f.state.get(), &PlayerScreenState::playingChanged);
+        f.state->dispose();
+        FakeEngine::releasedLog = nullptr;
+        QCOMPARE(log, QStringList{QStringLiteral("released")});
+        QCOMPARE(playing.count(), 0); // the engine's last report reached nobody
+        QCOMPARE(f.state->player(), nullptr);
+        f.state->togglePlay(); // harmless once disposed
+    }
+
+    void nextAndPreviousWrap_data()
+    {
+        QTest::addColumn<bool>("shuffle");
+        QTest::addColumn<int>("place"); // place in the order (shuffle) or index
+        QTest::addColumn<bool>("forward");
+        QTest::addColumn<int>("expectedPlace");
+        QTest::newRow("catalogue, next from last") << false << 4 << true << 0;
+        QTest::newRow("catalogue, previous from first") << false << 0 << false << 4;
+        QTest::newRow("catalogue, next") << false << 1 << true << 2;
+        QTest::newRow("shuffle, next from last place") << true << 4 << true << 0;
+        QTest::newRow("shuffle, previous from first place") << true << 0 << false << 4;
+        QTest::newRow("shuffle, previous") << true << 3 << false << 2;
+    }
+
+    void nextAndPreviousWrap()
+    {
+        QFETCH(bool, shuffle);
+        QFETCH(int, place);
+        QFETCH(bool, forward);
+        QFETCH(int, expectedPlace);
+        Fixture f;
+        f.start();
+        if (shuffle)
+            f.state->toggleShuffle();
+        const auto at = [&](int p) { return shuffle ? f.state->shuffleOrder().at(p) : p; };
+        f.state->loadTrack(at(place));
+        f.clearCalls();
+        forward ? f.state->nextTrack() : f.state->prevTrack();
+        QCOMPARE(f.state->index(), at(expectedPlace));
+        QCOMPARE(f.engine->calls, QStringList{openCall(at(expectedPlace), true)});
+    }
+
+    void previousRestartsFromFourWholeSeconds_data()
+    {
+        QTest::addColumn<qint64>("position");
+        QTest::addColumn<bool>("restarts");
+        QTest::newRow("3.999999 s") << qint64(3'999'999) << false;
+        QTest::newRow("4 s") << qint64(4'000'000) << true;
+        QTest::newRow("95 s") << qint64(95'000'000) << true;
+    }
+
+    void previousRestartsFromFourWholeSeconds()
+    {
+        QFETCH(qint64, position);
+        QFETCH(bool, restarts);
+        Fixture f;
+        f.start();
+        f.state->loadTrack(2);
+        f.engine->reportPosition(position);
+        f.clearCalls();
+        f.state->prevTrack();
+        QCOMPARE(f.engine->calls,
+                 QStringList{restarts ? QStringLiteral("seek 0") : openCall(1, true)});
+        QCOMPARE(f.state->index(), restarts ? 2 : 1);
+    }
+
+    void twoQuickPreviousPressesGoBackTwoSongs()
+    {
+        Fixture f;
+        f.start();
+        f.state->loadTrack(3);
+        f.engine->reportPosition(30'000'000);
+        f.state->prevTrack(); // restart
+        f.engine->reportPosition(0);
+        f.state->prevTrack();
+        f.state->prevTrack();
+        QCOMPARE(f.state->index(), 1);
+    }
+
+    void shuffleDrawsAnOrderOnlyWhenTurnedOn()
+    {
+        Fixture f(QString(), QStringList{QStringLiteral("1.mp3"), QStringLiteral("2.mp3"),
+                                         QStringLiteral("3.mp3"), QStringLiteral("4.mp3"),
+                                         QStringLiteral("5.mp3"), QStringLiteral("6.mp3"),
+                                         QStringLiteral("7.mp3"), QStringLiteral("8.mp3"),
+                                         QStringLiteral("9.mp3"), QStringLiteral("10.mp3")});
+        f.start();
+        QList<QList<int>> drawn;
+        for (int i = 0; i < 4; ++i) {
+            f.state->toggleShuffle(); // on: a new order
+            QVERIFY(f.state->shuffle());
+            drawn.append(f.state->shuffleOrder());
+            f.state->toggleShuffle(); // off: the order stays
+            QCOMPARE(f.state->shuffleOrder(), drawn.last());
+        }
+        for (const QList<int>& order : drawn) {
+            QList<int> sorted = order;
+            std::sort(sorted.begin(), sorted.end());
+            QCOMPARE(sorted, (QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+        }
+        // Four draws of 10! orders are all alike only by a broken generator.
+        QVERIFY(drawn[0] != drawn[1] || drawn[1] != drawn[2] || drawn[2] != drawn[3]);
+    }
+
+    void shuffleOrdersAreUniform()
+    {
+        Fixture f(QString(), QStringList{QStringLiteral("a.mp3"), QStringLiteral("b.mp3"),
+                                         QStringLiteral("c.mp3")});
+        std::map<QList<int>, int> seen;
+        constexpr int kDraws = 6000;
+        for (int i = 0; i < kDraws; ++i) {
+            f.state->buildShuffle();
+            ++seen[f.state->shuffleOrder()];
+        }
+        QCOMPARE(seen.size(), size_t(6));
+        // Chi-square over 6 cells, 5 degrees of freedom: 30 lies far past
+        // the 0.01 % tail, so only a biased shuffle fails.
+        double chi = 0;
+        for (const auto& [order, count] : seen)
+            chi += std::pow(count - kDraws / 6.0, 2) / (kDraws / 6.0);
+        QVERIFY2(chi < 30, qPrintable(QString::number(chi)));
+    }
+
+    void repeatCycles()
+    {
+        Fixture f;
+        f.start();
+        QStringList modes;
+        for (int i = 0; i < 3; ++i) {
+            f.state->handleKey(Qt::Key_R, false);
+            modes.append(f.state->repeat());
+        }
+        QCOMPARE(modes, (QStringList{QStringLiteral("all"), QStringLiteral("one"),
+                                     QStringLiteral("off")}));
+    }
+
+    void bassFilterText_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<QString>("filter");
+        QTest::newRow("0") << 0 << QString();
+        QTest::newRow("1") << 1 << QStringLiteral("bass=g=4:f=140:w=0.5");
+        QTest::newRow("5") << 5 << QStringLiteral("bass=g=17:f=140:w=0.5");
+        QTest::newRow("7") << 7 << QStringLiteral("bass=g=23:f=140:w=0.5");
+        QTest::newRow("10") << 10 << QStringLiteral("bass=g=33:f=140:w=0.5");
+    }
+
+    void bassFilterText()
+    {
+        QFETCH(int, level);
+        QFETCH(QString, filter);
+        Fixture f;
+        f.start();
+        f.state->pickBassBar(level);
+        QCOMPARE(f.state->bass(), level);
+        // A song opened later gets the filter again when its open completes.
+        f.state->loadTrack(1);
+        f.clearCalls();
+        f.engine->finishOpen();
+        QCOMPARE(f.engine->calls, QStringList{QStringLiteral("af=") + filter});
+        f.engine->finishProperty(false); // a refused filter is dropped
+        f.engine->finishOpen(false);     // a failed open applies nothing
+        QCOMPARE(f.engine->calls.size(), 1);
+    }
+
+    void bassBarsStepTheLevel_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<int>("bar");
+        QTest::addColumn<int>("result");
+        QTest::newRow("5, bar 3") << 5 << 3 << 3;
+        QTest::newRow("5, bar 5") << 5 << 5 << 4;
+        QTest::newRow("5, bar 8") << 5 << 8 << 8;
+        QTest::newRow("1, bar 1") << 1 << 1 << 0;
+        QTest::newRow("10, bar 10") << 10 << 10 << 9;
+        QTest::newRow("0, bar 11 clamps") << 0 << 11 << 10;
+    }
+
+    void bassBarsStepTheLevel()
+    {
+        QFETCH(int, level);
+        QFETCH(int, bar);
+        QFETCH(int, result);
+        Fixture f;
+        f.start();
+        if (level > 0)
+            f.state->pickBassBar(level);
+        f.state->pickBassBar(bar);
+        QCOMPARE(f.state->bass(), result);
+    }
+
+    void volumeKeysStepAndClamp_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("presses");
+        QTest::addColumn<double>("volume");
+        QTest::newRow("down x8") << int(Qt::Key_Down) << 8 << 0.8 - 8 * 0.05;
+        QTest::newRow("down x16 is exactly 0") << int(Qt::Key_Down) << 16 << 0.0;
+        QTest::newRow("down x30") << int(Qt::Key_Down) << 30 << 0.0;
+        QTest::newRow("up x4 is exactly 1") << int(Qt::Key_Up) << 4 << 1.0;
+        QTest::newRow("up x9") << int(Qt::Key_Up) << 9 << 1.0;
+    }
+
+    void volumeKeysStepAndClamp()
+    {
+        QFETCH(int, key);
+        QFETCH(int, presses);
+        QFETCH(double, volume);
+        Fixture f;
+        f.start();
+        f.clearCalls();
+        for (int i = 0; i < presses; ++i) {
+            f.state->handleKey(key, false);
+            f.state->handleKey(key, true); // held: the repeats do nothing
+        }
+        QVERIFY(qFuzzyCompare(1 + f.state->volume(), 1 + volume));
+        if (volume == 0.0 || volume == 1.0)
+            QCOMPARE(f.state->volume(), volume);
+        // Every press applies the volume, even at a limit.
+        QCOMPARE(f.engine->calls.size(), presses);
+        QCOMPARE(f.engine->calls.last(), QStringLiteral("volume %1").arg(volume * 100));
+    }
+
+    void otherKeysDoNothing()
+    {
+        Fixture f;
+        f.start();
+        f.clearCalls();
+        for (int key : {Qt::Key_Return, Qt::Key_Escape, Qt::Key_Tab, Qt::Key_A, Qt::Key_Q})
+            f.state->handleKey(key, false);
+        f.state->handleKey(Qt::Key_Right, true);
+        f.state->handleKey(Qt::Key_S, true);
+        QCOMPARE(f.engine->calls, QStringList());
+        QCOMPARE(f.state->index(), 0);
+        QVERIFY(!f.state->shuffle());
+        f.state->handleKey(Qt::Key_S, false);
+        QVERIFY(f.state->shuffle());
+        f.state->handleKey(Qt::Key_Right, false);
+        QCOMPARE(f.engine->calls.size(), 1);
+    }
+
+    void likesKeepTheirOrderAndSurviveARestart()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("prefs.ini"));
+        {
+            Fixture f(path);
+            f.start();
+            for (const QString& file : {kFiles[2], kFiles[0], kFiles[1], kFiles[0], kFiles[0]})
+                f.state->toggleLike(file);
+            QCOMPARE(f.state->liked(), (QStringList{kFiles[2], kFiles[1], kFiles[0]}));
+            // Liked songs list in catalogue order, whatever the order of liking.
+            QCOMPARE(f.state->likedSongs(), (QList<int>{0, 1, 2}));
+            f.state->toggleLike(QStringLiteral("Not In The Catalogue.mp3"));
+            f.state->handleKey(Qt::Key_Down, false);
+            f.state->pickBassBar(7);
+            f.state->toggleShuffle();
+            f.state->cycleRepeat();
+            f.settle();
+        }
+        Fixture again(path);
+        again.start();
+        QCOMPARE(again.state->liked(), (QStringList{kFiles[2], kFiles[1], kFiles[0],
+                                                    QStringLiteral("Not In The Catalogue.mp3")}));
+        QCOMPARE(again.state->likedSongs(), (QList<int>{0, 1, 2}));
+        QVERIFY(qFuzzyCompare(again.state->volume(), 0.75));
+        QCOMPARE(again.state->bass(), 7);
+        QVERIFY(!again.state->shuffle());
+        QCOMPARE(again.state->repeat(), QStringLiteral("off"));
+        QVERIFY(again.engine->calls.contains(QStringLiteral("af=bass=g=23:f=140:w=0.5")));
+    }
+
+    void aLikeBeforeTheStoredOnesArriveIsKept()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("prefs.ini"));
+        QVERIFY(SettingsStore::write(path, Preferences{{kFiles[0], kFiles[1]}, 0.5, 3}));
+        Fixture f(path);
+        f.state->initState();
+        // Before the file has been read, the screen shows no likes: like a
+        // new song, like a stored one, and like then unlike a stored one.
+        f.state->toggleLike(kFiles[3]);
+        f.state->toggleLike(kFiles[1]);
+        f.state->toggleLike(kFiles[0]);
+        f.state->toggleLike(kFiles[0]);
+        f.settle();
+        QCOMPARE(f.state->liked(), (QStringList{kFiles[1], kFiles[3]}));
+        QCOMPARE(f.state->volume(), 0.5);
+        const std::optional<Preferences> stored = SettingsStore::read(path);
+        QVERIFY(stored);
+        QCOMPARE(stored->liked, (QStringList{kFiles[1], kFiles[3]}));
+    }
+
+    void displaySongsFollowTheQuery_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QList<int>>("songs");
+        QTest::newRow("empty") << QString() << QList<int>{0, 1, 2, 3, 4};
+        QTest::newRow("case-insensitive") << QStringLiteral("ALPHA") << QList<int>{0, 4};
+        QTest::newRow("title") << QStringLiteral("(live") << QList<int>{2};
+        QTest::newRow("a blank") << QStringLiteral(" ") << QList<int>{2, 3, 4};
+        QTest::newRow("words run together") << QStringLiteral("fifth song") << QList<int>{4};
+        QTest::newRow("not the file name") << QStringLiteral("mp3") << QList<int>{};
+        QTest::newRow("default artist") << QStringLiteral("tavro") << QList<int>{3};
+        QTest::newRow("nothing") << QStringLiteral("zzz") << QList<int>{};
+    }
+
+    void displaySongsFollowTheQuery()
+    {
+        QFETCH(QString, query);
+        QFETCH(QList<int>, songs);
+        Fixture f;
+        f.start();
+        f.state->editQuery(QStringLiteral("x"));
+        f.state->editQuery(query);
+        QCOMPARE(f.state->displaySongs(), songs);
+        QCOMPARE(f.state->view(), query.isEmpty() ? AppView::Home : AppView::Search);
+    }
+
+    void artistsSortByCodeUnits()
+    {
+        Fixture f(QString(),
+                  QStringList{QStringLiteral("Zed - a.mp3"), QStringLiteral("alpha - b.mp3"),
+                              QStringLiteral("Alpha - c.mp3"), QStringLiteral("9 Lives - d.mp3"),
+                              QStringLiteral("Zed - e.mp3"), QStringLiteral("Éclair - f.mp3"),
+                              QStringLiteral("loose.mp3")});
+        QCOMPARE(f.state->artists(),
+                 (QStringList{QStringLiteral("9 Lives"), QStringLiteral("Alpha"),
+                              QStringLiteral("TAVRO FM"), QStringLiteral("Zed"),
+                              QStringLiteral("alpha"), QStringLiteral("Éclair")}));
+        QCOMPARE(f.state->songsOf(QStringLiteral("Zed")), (QList<int>{0, 4}));
+        QCOMPARE(f.state->songsOf(QStringLiteral("alpha")), (QList<int>{1}));
+    }
+
+    void songListsFollowTheState()
+    {
+        Fixture f;
+        f.start();
+        SongListModel display;
+        QAbstractItemModelTester tester(&display,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        display.setScreenState(f.state.get());
+        QCOMPARE(display.rowCount(), 5);
+        const auto marker = [&](int row) {
+            return display.data(display.index(row), SongListModel::MarkerRole).toString();
+        };
+        for (const char* query : {"a", "al", "alp", "e", "", "th", "zz", "s"}) {
+            f.state->editQuery(QString::fromLatin1(query));
+            QCOMPARE(display.count(), f.state->displaySongs().size());
+            for (int row = 0; row < display.count(); ++row) {
+                QCOMPARE(
+                    display.data(display.index(row), SongListModel::CatalogueIndexRole).toInt(),
+                    f.state->displaySongs().at(row));
+                QCOMPARE(marker(row), QString::number(row + 1));
+            }
+        }
+        f.state->editQuery(QString());
+        f.state->loadTrack(2);
+        QCOMPARE(marker(2), QStringLiteral("3")); // current but paused
+        QVERIFY(display.data(display.index(2), SongListModel::CurrentRole).toBool());
+        f.engine->reportPlaying(true);
+        QCOMPARE(marker(2), QStringLiteral("▶"));
+
+        SongListModel liked;
+        QAbstractItemModelTester likedTester(
+            &liked, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        liked.setSource(SongListModel::Liked);
+        liked.setScreenState(f.state.get());
+        for (const QString& file : {kFiles[4], kFiles[2], kFiles[0], kFiles[2]})
+            f.state->toggleLike(file);
+        QCOMPARE(liked.count(), 2);
+        QCOMPARE(liked.data(liked.index(1), SongListModel::TitleRole).toString(),
+                 QStringLiteral("Fifth Song"));
+        QCOMPARE(liked.data(liked.index(1), SongListModel::MarkerRole).toString(),
+                 QStringLiteral("2"));
+        QVERIFY(display.data(display.index(4), SongListModel::LikedRole).toBool());
+
+        SongListModel queue;
+        queue.setSource(SongListModel::Queue);
+        queue.setScreenState(f.state.get());
+        f.engine->reportPlaying(false);
+        QCOMPARE(queue.data(queue.index(2), SongListModel::MarkerRole).toString(),
+                 QStringLiteral("▶"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPlayerState)
+#include "tst_playerstate.moc"
