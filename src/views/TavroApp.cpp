@@ -6,6 +6,7 @@
 #include "theme/Theme.h"
 
 #include <QGuiApplication>
+#include <QQuickWindow>
 
 TavroApp::TavroApp(const Deployment& deployment)
     : m_songs(deployment), m_store(std::make_unique<SettingsStore>(SettingsStore::defaultPath()))
@@ -33,4 +34,10 @@ int TavroApp::exec()
     if (m_qml.rootObjects().isEmpty())
         return 1;
     return QGuiApplication::exec();
+}
+
+QQuickWindow* TavroApp::window() const
+{
+    const QList<QObject*> roots = m_qml.rootObjects();
+    return roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.first());
 }

@@ -7,6 +7,7 @@
 #include <memory>
 
 class PlayerScreenState;
+class QQuickWindow;
 class SettingsStore;
 
 // The application root: the one window with its screen, over the real engine
@@ -19,6 +20,9 @@ public:
 
     // Runs until the window closes.
     int exec();
+
+    PlayerScreenState& state() const { return *m_state; }
+    QQuickWindow* window() const;
 
 private:
     Catalogue m_songs;
