@@ -75,10 +75,15 @@ ApplicationWindow {
                 Layout.fillHeight: true
                 spacing: 0
 
-                Sidebar {
+                Rectangle {
                     Layout.preferredWidth: 230
                     Layout.fillHeight: true
-                    screenState: window.screenState
+                    color: Theme.sidebarSurface
+
+                    Sidebar {
+                        anchors.fill: parent
+                        screenState: window.screenState
+                    }
                 }
 
                 Rectangle {
