@@ -13,7 +13,7 @@ TavroApp::TavroApp(const Deployment& deployment)
 {
     QGuiApplication::setApplicationName(QStringLiteral("TAVRO FM"));
     QGuiApplication::setDesktopFileName(QStringLiteral("tavro-fm"));
-    Theme::loadFonts();
+    Theme::install();
 
     auto engine = std::make_unique<MpvEngine>(MpvEngine::Config{deployment.caFile, {}});
     m_state = std::make_unique<PlayerScreenState>(m_songs, std::move(engine), m_store.get());
