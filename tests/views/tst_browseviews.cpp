@@ -300,11 +300,6 @@ private slots:
 
     void gridFillsItsRows()
     {
-        const auto shot = qScopeGuard([this] {
-            if (qEnvironmentVariableIsSet("TAVRO_SHOT"))
-                f->window->grabWindow().save(
-                    QStringLiteral("/tmp/vb_grid_%1.png").arg(f->window->width()));
-        });
         QFETCH(int, windowWidth);
         QFETCH(int, columns);
         f->window->setWidth(windowWidth);
