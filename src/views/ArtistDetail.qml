@@ -95,7 +95,7 @@ Item {
             model: songs
 
             delegate: TrackRow {
-                width: list.width
+                width: ListView.view.width
                 screenState: page.screenState
             }
         }

@@ -73,7 +73,7 @@ Rectangle {
             }
 
             delegate: QueueRow {
-                width: list.width
+                width: ListView.view.width
                 screenState: panel.screenState
             }
         }

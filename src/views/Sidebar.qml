@@ -135,7 +135,7 @@ Rectangle {
             }
 
             delegate: LibraryRow {
-                width: library.width
+                width: ListView.view.width
                 screenState: sidebar.screenState
             }
         }

@@ -232,7 +232,7 @@ private slots:
         QCOMPARE(f->state.query(), QString());
         QCOMPARE(fieldText(), QString());
         QVERIFY(!clearShown());
-        // The field is still the one typed into, and typing goes on working.
+        // Typing again starts a new query from the emptied field.
         typeInField("t");
         QCOMPARE(f->state.query(), QStringLiteral("t"));
     }
