@@ -18,7 +18,17 @@ Deployment ScreenFixture::deployment()
             {}};
 }
 
-ScreenFixture::ScreenFixture() : songs(deployment())
+Deployment ScreenFixture::browsingDeployment()
+{
+    return {{QStringLiteral("Beta Band - One.mp3"), QStringLiteral("Lonely Title.mp3"),
+             QStringLiteral("beta band - Two.mp3"), QStringLiteral("Artist Name - Three.mp3"),
+             QStringLiteral("Another Lonely.mp3"), QStringLiteral("Beta Band - Four.mp3"),
+             QStringLiteral("Xyz - Five.mp3"), QStringLiteral("Third Lonely.mp3")},
+            QStringLiteral("https://127.0.0.1:9/songs/"),
+            {}};
+}
+
+ScreenFixture::ScreenFixture(const Deployment& deployment) : songs(deployment)
 {
     static const bool installed = [] {
         Theme::install();
@@ -108,7 +118,22 @@ QPoint ScreenFixture::scenePoint(QQuickItem* item, QPointF at) const
     return item->mapToScene(at).toPoint();
 }
 
+QQuickItem* ScreenFixture::textItem(const QString& text) const
+{
+    QList<QQuickItem*> todo{window->contentItem()};
+    while (!todo.isEmpty()) {
+        QQuickItem* item = todo.takeFirst();
+        if (!item->isVisible())
+            continue;
+        if (item->inherits("QQuickText") && item->property("text").toString() == text)
+            return item;
+        todo.append(item->childItems());
+    }
+    return nullptr;
+}
+
 void ScreenFixture::click(QQuickItem* item, QPointF at)
 {
+    QVERIFY2(item, "nothing to click");
     QTest::mouseClick(window, Qt::LeftButton, {}, scenePoint(item, at));
 }

@@ -15,10 +15,13 @@
 class ScreenFixture
 {
 public:
-    ScreenFixture();
+    explicit ScreenFixture(const Deployment& deployment = ScreenFixture::deployment());
     ~ScreenFixture();
 
     static Deployment deployment();
+    // Two artists that differ only in letter case, and songs without an
+    // artist ("TAVRO FM") spread apart.
+    static Deployment browsingDeployment();
 
     // The items of that name, in tree order; only visible ones unless asked.
     QList<QQuickItem*> findAll(const QString& name, bool visibleOnly = true) const;
@@ -29,7 +32,11 @@ public:
     QQuickItem* row(int catalogueIndex) const;
     QList<QQuickItem*> rows() const;
 
+    // The visible text item that shows exactly this text.
+    QQuickItem* textItem(const QString& text) const;
+
     void click(QQuickItem* item, QPointF at = {-1, -1});
+    void click(const QString& name) { click(find(name)); }
     QPoint scenePoint(QQuickItem* item, QPointF at) const;
 
     Catalogue songs;

@@ -1,6 +1,6 @@
 // The rules behind the artists grid: initials, the column rule, the artist rows.
 #include "player/ArtistsModel.h"
-#include "views/BrowseFixture.h"
+#include "views/ScreenFixture.h"
 #include "views/TileGrid.h"
 
 #include <QAbstractItemModelTester>
@@ -68,11 +68,11 @@ private slots:
 
     void artistRows()
     {
-        BrowseFixture fixture;
+        ScreenFixture fixture(ScreenFixture::browsingDeployment());
         ArtistsModel model;
         QAbstractItemModelTester tester(&model,
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
-        model.setScreenState(&fixture.state);
+        model.setScreenState(fixture.state.get());
 
         const QStringList names{
             QStringLiteral("Artist Name"), QStringLiteral("Beta Band"), QStringLiteral("TAVRO FM"),

@@ -1,6 +1,6 @@
 // Browsing on the real screen: sidebar, search field, artists grid and page,
 // queue panel, driven by clicks and keys.
-#include "views/BrowseFixture.h"
+#include "views/ScreenFixture.h"
 
 #include <QTest>
 
@@ -41,13 +41,13 @@ class TestBrowseViews : public QObject
     Q_OBJECT
 
 private:
-    BrowseFixture* f = nullptr;
+    ScreenFixture* f = nullptr;
 
     QString activeNavButtons() const
     {
         QStringList active;
         for (const QString& name : kNavButtons) {
-            QQuickItem* button = f->item(name);
+            QQuickItem* button = f->find(name);
             if (button && button->property("active").toBool())
                 active.append(name);
         }
@@ -56,10 +56,10 @@ private:
 
     QString fieldText() const
     {
-        return f->item(QStringLiteral("searchField"))->property("text").toString();
+        return f->find(QStringLiteral("searchField"))->property("text").toString();
     }
 
-    bool clearShown() const { return f->item(QStringLiteral("clearSearch")) != nullptr; }
+    bool clearShown() const { return f->find(QStringLiteral("clearSearch")) != nullptr; }
 
     void typeInField(const char* text)
     {
@@ -70,7 +70,7 @@ private:
 
     QQuickItem* tileOf(const QString& name) const
     {
-        const QList<QQuickItem*> tiles = rowsOf(f->item(QStringLiteral("artistGrid")));
+        const QList<QQuickItem*> tiles = rowsOf(f->find(QStringLiteral("artistGrid")));
         const auto tile = std::find_if(tiles.cbegin(), tiles.cend(), [&](QQuickItem* t) {
             return t->property("name").toString() == name;
         });
@@ -88,8 +88,8 @@ private:
 private slots:
     void init()
     {
-        f = new BrowseFixture;
-        QVERIFY(f->show());
+        f = new ScreenFixture(ScreenFixture::browsingDeployment());
+        QVERIFY(f->window);
     }
 
     void cleanup()
@@ -100,18 +100,18 @@ private slots:
 
     void startsHomeWithTheLibrary()
     {
-        QCOMPARE(f->state.view(), AppView::Home);
+        QCOMPARE(f->state->view(), AppView::Home);
         QCOMPARE(activeNavButtons(), QStringLiteral("navHome"));
-        QCOMPARE(f->item(QStringLiteral("librarySize"))->property("text").toString(),
+        QCOMPARE(f->find(QStringLiteral("librarySize"))->property("text").toString(),
                  QStringLiteral("8"));
-        const QList<QQuickItem*> rows = rowsOf(f->item(QStringLiteral("libraryList")));
+        const QList<QQuickItem*> rows = rowsOf(f->find(QStringLiteral("libraryList")));
         QCOMPARE(rows.size(), 8);
         QVERIFY(rows.first()->property("current").toBool());
         QCOMPARE(rows.first()->property("marker").toString(), QStringLiteral("1"));
-        QVERIFY(f->item(QStringLiteral("glitchLogo")));
-        QVERIFY(f->item(QStringLiteral("recDot")));
-        QVERIFY(f->item(QStringLiteral("recDot"))->x() >
-                f->item(QStringLiteral("glitchLogo"))->x());
+        QVERIFY(f->find(QStringLiteral("glitchLogo")));
+        QVERIFY(f->find(QStringLiteral("recDot")));
+        QVERIFY(f->find(QStringLiteral("recDot"))->x() >
+                f->find(QStringLiteral("glitchLogo"))->x());
         QVERIFY(!clearShown());
     }
 
@@ -130,25 +130,25 @@ private slots:
         QFETCH(QString, button);
         QFETCH(int, view);
         // From the artist page, where no button is lit.
-        f->state.openArtist(QStringLiteral("Xyz"));
+        f->state->openArtist(QStringLiteral("Xyz"));
         QTRY_COMPARE(activeNavButtons(), QString());
         f->click(button);
-        QCOMPARE(int(f->state.view()), view);
+        QCOMPARE(int(f->state->view()), view);
         QCOMPARE(activeNavButtons(), button);
         QVERIFY(f->engine->calls.filter(QStringLiteral("open")).size() == 1);
-        QCOMPARE(f->state.index(), 0);
+        QCOMPARE(f->state->index(), 0);
     }
 
     void searchButtonKeepsTheQuery()
     {
         typeInField("band");
         f->click(QStringLiteral("navLiked"));
-        QCOMPARE(f->state.view(), AppView::Liked);
+        QCOMPARE(f->state->view(), AppView::Liked);
         QCOMPARE(fieldText(), QStringLiteral("band"));
         QVERIFY(clearShown());
         f->click(QStringLiteral("navSearch"));
-        QCOMPARE(f->state.view(), AppView::Search);
-        QCOMPARE(f->state.query(), QStringLiteral("band"));
+        QCOMPARE(f->state->view(), AppView::Search);
+        QCOMPARE(f->state->query(), QStringLiteral("band"));
         QCOMPARE(fieldText(), QStringLiteral("band"));
     }
 
@@ -157,8 +157,8 @@ private slots:
         typeInField("lonely");
         f->click(QStringLiteral("navArtists"));
         f->click(QStringLiteral("navHome"));
-        QCOMPARE(f->state.view(), AppView::Home);
-        QCOMPARE(f->state.query(), QString());
+        QCOMPARE(f->state->view(), AppView::Home);
+        QCOMPARE(f->state->query(), QString());
         QCOMPARE(fieldText(), QString());
         QVERIFY(!clearShown());
     }
@@ -176,12 +176,12 @@ private slots:
     {
         QFETCH(int, from);
         if (from == AppView::ArtistDetail)
-            f->state.openArtist(QStringLiteral("Xyz"));
+            f->state->openArtist(QStringLiteral("Xyz"));
         else
-            f->state.setView(AppView::Value(from));
+            f->state->setView(AppView::Value(from));
         typeInField("B");
-        QCOMPARE(f->state.view(), AppView::Search);
-        QCOMPARE(f->state.query(), QStringLiteral("B"));
+        QCOMPARE(f->state->view(), AppView::Search);
+        QCOMPARE(f->state->query(), QStringLiteral("B"));
         QCOMPARE(activeNavButtons(), QStringLiteral("navSearch"));
         QVERIFY(clearShown());
     }
@@ -189,9 +189,9 @@ private slots:
     void deletingTheOneLetterReturnsHome()
     {
         typeInField("x");
-        QCOMPARE(f->state.view(), AppView::Search);
+        QCOMPARE(f->state->view(), AppView::Search);
         QTest::keyClick(f->window, Qt::Key_Backspace);
-        QCOMPARE(f->state.view(), AppView::Home);
+        QCOMPARE(f->state->view(), AppView::Home);
         QCOMPARE(activeNavButtons(), QStringLiteral("navHome"));
         QVERIFY(!clearShown());
     }
@@ -204,8 +204,8 @@ private slots:
         QTest::keyClick(f->window, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(f->window, Qt::Key_Delete);
         QCOMPARE(fieldText(), QString());
-        QCOMPARE(f->state.query(), QString());
-        QCOMPARE(f->state.view(), AppView::Liked);
+        QCOMPARE(f->state->query(), QString());
+        QCOMPARE(f->state->view(), AppView::Liked);
         QVERIFY(!clearShown());
     }
 
@@ -216,11 +216,11 @@ private slots:
         f->click(QStringLiteral("searchField"));
         QTest::keyClick(f->window, Qt::Key_End);
         QTest::keyClick(f->window, Qt::Key_Backspace);
-        QCOMPARE(f->state.query(), QStringLiteral("a"));
-        QCOMPARE(f->state.view(), AppView::Search);
+        QCOMPARE(f->state->query(), QStringLiteral("a"));
+        QCOMPARE(f->state->view(), AppView::Search);
         QTest::keyClick(f->window, Qt::Key_Backspace);
-        QCOMPARE(f->state.query(), QString());
-        QCOMPARE(f->state.view(), AppView::Home);
+        QCOMPARE(f->state->query(), QString());
+        QCOMPARE(f->state->view(), AppView::Home);
     }
 
     void clearControlReturnsHome()
@@ -228,13 +228,13 @@ private slots:
         typeInField("one");
         QVERIFY(clearShown());
         f->click(QStringLiteral("clearSearch"));
-        QCOMPARE(f->state.view(), AppView::Home);
-        QCOMPARE(f->state.query(), QString());
+        QCOMPARE(f->state->view(), AppView::Home);
+        QCOMPARE(f->state->query(), QString());
         QCOMPARE(fieldText(), QString());
         QVERIFY(!clearShown());
         // Typing again starts a new query from the emptied field.
         typeInField("t");
-        QCOMPARE(f->state.query(), QStringLiteral("t"));
+        QCOMPARE(f->state->query(), QStringLiteral("t"));
     }
 
     void artistPageListsTheArtistsSongs_data()
@@ -255,15 +255,15 @@ private slots:
         openArtistTile(artist);
         if (QTest::currentTestFailed())
             return;
-        QCOMPARE(f->state.view(), AppView::ArtistDetail);
-        QCOMPARE(f->state.artist(), artist);
+        QCOMPARE(f->state->view(), AppView::ArtistDetail);
+        QCOMPARE(f->state->artist(), artist);
         QCOMPARE(activeNavButtons(), QString());
-        QCOMPARE(f->item(QStringLiteral("artistName"))->property("text").toString(), artist);
-        QCOMPARE(f->item(QStringLiteral("artistTrackCount"))->property("text").toString(),
+        QCOMPARE(f->find(QStringLiteral("artistName"))->property("text").toString(), artist);
+        QCOMPARE(f->find(QStringLiteral("artistTrackCount"))->property("text").toString(),
                  QStringLiteral("%1 TRACKS").arg(songs.size()));
 
         QList<QQuickItem*> rows;
-        QTRY_COMPARE((rows = rowsOf(f->item(QStringLiteral("artistSongs")))).size(), songs.size());
+        QTRY_COMPARE((rows = rowsOf(f->find(QStringLiteral("artistSongs")))).size(), songs.size());
         for (int i = 0; i < rows.size(); ++i) {
             QCOMPARE(rows.at(i)->property("catalogueIndex").toInt(), songs.at(i));
             QCOMPARE(rows.at(i)->property("marker").toString(), QString::number(i + 1));
@@ -271,17 +271,17 @@ private slots:
         // Opening an artist never touches playback.
         QCOMPARE(f->engine->calls.filter(QStringLiteral("open")).size(), 1);
 
-        f->click(f->item(QStringLiteral("backToArtists")));
-        QCOMPARE(f->state.view(), AppView::Artists);
-        QCOMPARE(f->state.artist(), artist);
+        f->click(f->find(QStringLiteral("backToArtists")));
+        QCOMPARE(f->state->view(), AppView::Artists);
+        QCOMPARE(f->state->artist(), artist);
     }
 
     void tilesShowInitialsNameAndCount()
     {
         f->click(QStringLiteral("navArtists"));
         QList<QQuickItem*> tiles;
-        QTRY_COMPARE((tiles = rowsOf(f->item(QStringLiteral("artistGrid")))).size(), 5);
-        QCOMPARE(f->item(QStringLiteral("artistCount"))->property("text").toString(),
+        QTRY_COMPARE((tiles = rowsOf(f->find(QStringLiteral("artistGrid")))).size(), 5);
+        QCOMPARE(f->find(QStringLiteral("artistCount"))->property("text").toString(),
                  QStringLiteral("5 ARTISTS"));
         QCOMPARE(tiles.at(2)->property("name").toString(), QStringLiteral("TAVRO FM"));
         QCOMPARE(tiles.at(2)->property("initials").toString(), QStringLiteral("TF"));
@@ -305,13 +305,13 @@ private slots:
         f->window->setWidth(windowWidth);
         f->click(QStringLiteral("navArtists"));
         QQuickItem* view = nullptr;
-        QTRY_VERIFY((view = f->item(QStringLiteral("artistGrid"))));
+        QTRY_VERIFY((view = f->find(QStringLiteral("artistGrid"))));
         const auto* grid = view->parentItem()->findChild<QObject*>(QStringLiteral("tileGrid"));
         QVERIFY(grid);
         QTRY_COMPARE(grid->property("columns").toInt(), columns);
 
         QList<QQuickItem*> tiles;
-        QTRY_COMPARE((tiles = rowsOf(f->item(QStringLiteral("artistGrid")))).size(), 5);
+        QTRY_COMPARE((tiles = rowsOf(f->find(QStringLiteral("artistGrid")))).size(), 5);
         const int firstRow = int(
             std::count_if(tiles.cbegin(), tiles.cend(), [](QQuickItem* t) { return t->y() == 0; }));
         QCOMPARE(firstRow, qMin(columns, 5));
@@ -325,15 +325,15 @@ private slots:
 
     void artistPageWithoutArtistIsEmpty()
     {
-        f->state.setView(AppView::ArtistDetail);
-        QTRY_VERIFY(!f->item(QStringLiteral("artistName")));
-        QVERIFY(!f->item(QStringLiteral("backToArtists")));
-        QVERIFY(!f->item(QStringLiteral("artistSongs")));
+        f->state->setView(AppView::ArtistDetail);
+        QTRY_VERIFY(!f->find(QStringLiteral("artistName")));
+        QVERIFY(!f->find(QStringLiteral("backToArtists")));
+        QVERIFY(!f->find(QStringLiteral("artistSongs")));
     }
 
     void queuePanelSlidesAndNeverCoversThePlayerBar()
     {
-        QQuickItem* panel = f->item(QStringLiteral("closeQueue"))->parentItem();
+        QQuickItem* panel = f->find(QStringLiteral("closeQueue"))->parentItem();
         while (panel && panel->width() != 270)
             panel = panel->parentItem();
         QVERIFY(panel);
@@ -341,20 +341,20 @@ private slots:
         QCOMPARE(panel->mapToItem(root, QPointF()).x(), root->width() + 10);
         QCOMPARE(panel->y() + panel->height(), root->height() - 84);
 
-        f->state.setShowQueue(true);
+        f->state->setShowQueue(true);
         QTRY_COMPARE(panel->mapToItem(root, QPointF()).x(), root->width() - 270);
         QCOMPARE(panel->y(), 0.0);
         QCOMPARE(panel->y() + panel->height(), root->height() - 84);
 
         f->click(QStringLiteral("closeQueue"));
-        QVERIFY(!f->state.showQueue());
+        QVERIFY(!f->state->showQueue());
         QTRY_COMPARE(panel->mapToItem(root, QPointF()).x(), root->width() + 10);
     }
 
     void queueRowClickPlaysAndKeepsThePanelOpen()
     {
-        f->state.setShowQueue(true);
-        QQuickItem* list = f->item(QStringLiteral("queueList"));
+        f->state->setShowQueue(true);
+        QQuickItem* list = f->find(QStringLiteral("queueList"));
         QTRY_COMPARE(list->mapToItem(f->window->contentItem(), QPointF()).x(),
                      f->window->contentItem()->width() - 270 + 1);
         QList<QQuickItem*> rows = rowsOf(list);
@@ -363,8 +363,8 @@ private slots:
         QCOMPARE(rows.at(4)->property("marker").toString(), QStringLiteral("5"));
 
         f->click(rows.at(4));
-        QCOMPARE(f->state.index(), 4);
-        QVERIFY(f->state.showQueue());
+        QCOMPARE(f->state->index(), 4);
+        QVERIFY(f->state->showQueue());
         QVERIFY(f->engine->calls.last().startsWith(QStringLiteral("open ")));
         QVERIFY(f->engine->calls.last().endsWith(QStringLiteral("play=1")));
         QCOMPARE(rows.at(4)->property("marker").toString(), QStringLiteral("▶"));
@@ -374,8 +374,8 @@ private slots:
     void queueKeepsItsScrollWhileClosed()
     {
         f->window->setHeight(480);
-        f->state.setShowQueue(true);
-        QQuickItem* list = f->item(QStringLiteral("queueList"));
+        f->state->setShowQueue(true);
+        QQuickItem* list = f->find(QStringLiteral("queueList"));
         QTRY_COMPARE(list->mapToItem(f->window->contentItem(), QPointF()).x(),
                      f->window->contentItem()->width() - 270 + 1);
         QVERIFY(list->property("contentHeight").toDouble() > list->height() + 30);
@@ -383,7 +383,7 @@ private slots:
         f->click(QStringLiteral("closeQueue"));
         QTRY_COMPARE(list->mapToItem(f->window->contentItem(), QPointF()).x(),
                      f->window->contentItem()->width() + 10 + 1);
-        f->state.setShowQueue(true);
+        f->state->setShowQueue(true);
         QTRY_COMPARE(list->mapToItem(f->window->contentItem(), QPointF()).x(),
                      f->window->contentItem()->width() - 270 + 1);
         QCOMPARE(list->property("contentY").toDouble(), 30.0);
@@ -392,10 +392,10 @@ private slots:
     void libraryRowClickPlaysAndKeepsTheView()
     {
         f->click(QStringLiteral("navLiked"));
-        const QList<QQuickItem*> rows = rowsOf(f->item(QStringLiteral("libraryList")));
+        const QList<QQuickItem*> rows = rowsOf(f->find(QStringLiteral("libraryList")));
         f->click(rows.at(3));
-        QCOMPARE(f->state.index(), 3);
-        QCOMPARE(f->state.view(), AppView::Liked);
+        QCOMPARE(f->state->index(), 3);
+        QCOMPARE(f->state->view(), AppView::Liked);
         QCOMPARE(activeNavButtons(), QStringLiteral("navLiked"));
         QVERIFY(f->engine->calls.last().endsWith(QStringLiteral("play=1")));
         QVERIFY(rows.at(3)->property("current").toBool());

@@ -21,7 +21,9 @@ private slots:
         QTest::addColumn<QPoint>("at");
         QTest::addColumn<QRgb>("colour");
         // The window is 1200 × 760; the player bar holds the bottom 84.
-        QTest::newRow("top bar") << QPoint(700, 30) << QRgb(0xFF0D0D0D);
+        QTest::newRow("top bar, above the search box") << QPoint(700, 5) << QRgb(0xFF0D0D0D);
+        QTest::newRow("search box") << QPoint(700, 30) << QRgb(0xFF101010);
+        QTest::newRow("sidebar") << QPoint(226, 650) << QRgb(0xFF0B0B0B);
         QTest::newRow("empty list") << QPoint(700, 400) << QRgb(0xFF0D0D0D);
         QTest::newRow("player bar") << QPoint(700, 757) << QRgb(0xFF050505);
         QTest::newRow("play button") << QPoint(600 - 18, 718) << QRgb(0xFFC2FF4D);
