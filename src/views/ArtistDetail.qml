@@ -35,7 +35,7 @@ Item {
                 border.width: 1
                 border.color: Theme.rule
 
-                Text {
+                Caption {
                     id: back
 
                     anchors.centerIn: parent
@@ -48,6 +48,9 @@ Item {
 
                 MouseArea {
                     objectName: "backToArtists"
+                    Accessible.role: Accessible.Button
+                    Accessible.name: "Back to artists"
+                    Accessible.onPressAction: page.screenState.view = AppView.Artists
                     anchors.fill: parent
                     onClicked: page.screenState.view = AppView.Artists
                 }
@@ -57,7 +60,7 @@ Item {
                 Layout.preferredWidth: 16
             }
 
-            Text {
+            Caption {
                 objectName: "artistName"
                 Layout.fillWidth: true
                 text: page.screenState.artist
@@ -69,7 +72,7 @@ Item {
                 font.letterSpacing: 2
             }
 
-            Text {
+            Caption {
                 objectName: "artistTrackCount"
                 text: songs.count + " TRACKS"
                 color: Theme.muted

@@ -10,6 +10,11 @@ Rectangle {
     required property string initials
     required property int count
 
+    Accessible.role: Accessible.Button
+    Accessible.name: tile.name
+    Accessible.description: tile.count + " tracks"
+    Accessible.onPressAction: tile.screenState.openArtist(tile.name)
+
     color: Theme.well
     border.width: 1
     border.color: Theme.rule
@@ -18,7 +23,7 @@ Rectangle {
         anchors.centerIn: parent
         width: parent.width - 2 * 14
 
-        Text {
+        Caption {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: tile.initials
@@ -34,7 +39,7 @@ Rectangle {
             height: 8
         }
 
-        Text {
+        Caption {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: tile.name
@@ -52,7 +57,7 @@ Rectangle {
             height: 4
         }
 
-        Text {
+        Caption {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: tile.count + " tracks"

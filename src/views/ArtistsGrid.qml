@@ -24,7 +24,7 @@ Item {
             Layout.margins: 24
             spacing: 4
 
-            Text {
+            Caption {
                 text: "ARTISTS"
                 color: Theme.text
                 font.family: Theme.bodyFace
@@ -33,7 +33,7 @@ Item {
                 font.letterSpacing: 2
             }
 
-            Text {
+            Caption {
                 objectName: "artistCount"
                 text: artists.count + " ARTISTS"
                 color: Theme.muted

@@ -7,13 +7,21 @@ Item {
 
     required property string glyph
     required property bool active
+    // What a screen reader calls it.
+    required property string name
 
     signal tap
+
+    Accessible.role: Accessible.Button
+    Accessible.name: button.name
+    Accessible.checkable: true
+    Accessible.checked: button.active
+    Accessible.onPressAction: button.tap()
 
     implicitWidth: 30
     implicitHeight: 30
 
-    Text {
+    Caption {
         anchors.centerIn: parent
         text: button.glyph
         font.family: Theme.glyphFace

@@ -12,6 +12,10 @@ Item {
     required property bool current
     required property string marker
 
+    Accessible.role: Accessible.ListItem
+    Accessible.name: row.title + ", " + row.artist
+    Accessible.onPressAction: row.screenState.loadTrack(row.catalogueIndex)
+
     implicitHeight: 40
 
     Rectangle {
@@ -25,7 +29,7 @@ Item {
         color: row.current ? Theme.accent : "transparent"
     }
 
-    Text {
+    Caption {
         id: number
 
         x: 2 + 12
@@ -43,7 +47,7 @@ Item {
         anchors.rightMargin: 14
         anchors.verticalCenter: parent.verticalCenter
 
-        Text {
+        Caption {
             width: parent.width
             text: row.title
             elide: Text.ElideRight
@@ -53,7 +57,7 @@ Item {
             font.weight: Font.Medium
         }
 
-        Text {
+        Caption {
             width: parent.width
             text: row.artist
             elide: Text.ElideRight

@@ -11,6 +11,12 @@ Item {
 
     signal tap
 
+    Accessible.role: Accessible.Button
+    Accessible.name: button.label
+    Accessible.checkable: true
+    Accessible.checked: button.active
+    Accessible.onPressAction: button.tap()
+
     implicitHeight: 40
 
     Rectangle {
@@ -45,7 +51,7 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         spacing: 8
 
-        Text {
+        Caption {
             width: 20
             anchors.verticalCenter: parent.verticalCenter
             text: button.glyph
@@ -54,7 +60,7 @@ Item {
             font.pixelSize: 17
         }
 
-        Text {
+        Caption {
             anchors.verticalCenter: parent.verticalCenter
             text: button.label
             color: button.active ? Theme.accent : Theme.muted

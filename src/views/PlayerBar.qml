@@ -12,6 +12,7 @@ Rectangle {
 
     ThinSlider {
         objectName: "seekSlider"
+        Accessible.name: "Position"
         z: 1
         y: 1
         width: parent.width
@@ -73,7 +74,7 @@ Rectangle {
                                 left.width - 42 - like.width - 2 * left.spacing - 12)
                 spacing: 2
 
-                Text {
+                Caption {
                     id: songTitle
 
                     objectName: "barTitle"
@@ -86,7 +87,7 @@ Rectangle {
                     color: bar.screenState.playing ? Theme.accent : Theme.text
                 }
 
-                Text {
+                Caption {
                     id: songArtist
 
                     width: parent.width
@@ -99,10 +100,15 @@ Rectangle {
                 }
             }
 
-            Text {
+            Caption {
                 id: like
 
                 objectName: "barLike"
+                Accessible.role: Accessible.CheckBox
+                Accessible.name: bar.screenState.currentLiked ? "Liked" : "Not liked"
+                Accessible.checkable: true
+                Accessible.checked: bar.screenState.currentLiked
+                Accessible.onToggleAction: bar.screenState.toggleLike(bar.screenState.currentFile)
                 anchors.verticalCenter: parent.verticalCenter
                 text: bar.screenState.currentLiked ? "♥" : "♡"
                 font.family: Theme.glyphFace
@@ -125,6 +131,7 @@ Rectangle {
 
             CtrlBtn {
                 objectName: "shuffleButton"
+                name: "Shuffle"
                 anchors.verticalCenter: parent.verticalCenter
                 glyph: "⇄"
                 active: bar.screenState.shuffle
@@ -133,6 +140,7 @@ Rectangle {
 
             CtrlBtn {
                 objectName: "prevButton"
+                name: "Previous"
                 anchors.verticalCenter: parent.verticalCenter
                 glyph: "◀◀"
                 active: false
@@ -162,11 +170,14 @@ Rectangle {
 
                 Rectangle {
                     objectName: "playButton"
+                    Accessible.role: Accessible.Button
+                    Accessible.name: bar.screenState.playing ? "Pause" : "Play"
+                    Accessible.onPressAction: bar.screenState.togglePlay()
                     anchors.fill: parent
                     radius: 22
                     color: Theme.accent
 
-                    Text {
+                    Caption {
                         anchors.centerIn: parent
                         text: bar.screenState.playing ? "⏸" : "▶"
                         font.family: Theme.glyphFace
@@ -183,6 +194,7 @@ Rectangle {
 
             CtrlBtn {
                 objectName: "nextButton"
+                name: "Next"
                 anchors.verticalCenter: parent.verticalCenter
                 glyph: "▶▶"
                 active: false
@@ -191,6 +203,7 @@ Rectangle {
 
             CtrlBtn {
                 objectName: "repeatButton"
+                name: "Repeat"
                 anchors.verticalCenter: parent.verticalCenter
                 glyph: bar.screenState.repeatGlyph
                 active: bar.screenState.repeatActive
@@ -203,7 +216,7 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             spacing: 10
 
-            Text {
+            Caption {
                 objectName: "timeLabel"
                 anchors.verticalCenter: parent.verticalCenter
                 text: bar.screenState.timeText
@@ -213,7 +226,7 @@ Rectangle {
                 color: Theme.muted
             }
 
-            Text {
+            Caption {
                 anchors.verticalCenter: parent.verticalCenter
                 text: "VOL"
                 font.family: Theme.pixelFace
@@ -223,6 +236,7 @@ Rectangle {
 
             ThinSlider {
                 objectName: "volumeSlider"
+                Accessible.name: "Volume"
                 anchors.verticalCenter: parent.verticalCenter
                 width: 72
                 height: 16
@@ -235,7 +249,7 @@ Rectangle {
                 onMoved: value => bar.screenState.setVolumeFromSlider(value)
             }
 
-            Text {
+            Caption {
                 anchors.verticalCenter: parent.verticalCenter
                 text: "BASS"
                 font.family: Theme.pixelFace
@@ -252,6 +266,7 @@ Rectangle {
 
             CtrlBtn {
                 objectName: "queueButton"
+                name: "Queue"
                 anchors.verticalCenter: parent.verticalCenter
                 glyph: "≡"
                 active: bar.screenState.showQueue

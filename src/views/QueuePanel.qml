@@ -29,7 +29,7 @@ Rectangle {
             Layout.fillHeight: false
             Layout.margins: 16
 
-            Text {
+            Caption {
                 Layout.fillWidth: true
                 text: "QUEUE"
                 color: Theme.accent
@@ -39,8 +39,11 @@ Rectangle {
                 font.letterSpacing: 2
             }
 
-            Text {
+            Caption {
                 objectName: "closeQueue"
+                Accessible.role: Accessible.Button
+                Accessible.name: "Close queue"
+                Accessible.onPressAction: panel.screenState.showQueue = false
                 text: "✕"
                 color: Theme.muted
                 font.family: Theme.pixelFace

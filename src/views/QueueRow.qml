@@ -12,6 +12,10 @@ Rectangle {
     required property bool current
     required property string marker
 
+    Accessible.role: Accessible.ListItem
+    Accessible.name: row.title + ", " + row.artist
+    Accessible.onPressAction: row.screenState.loadTrack(row.catalogueIndex)
+
     implicitHeight: 48
     color: row.current ? Theme.tint(Theme.accent, 0.05) : "transparent"
 
@@ -26,7 +30,7 @@ Rectangle {
         border.width: 1
         border.color: row.current ? Theme.accent : Theme.rule
 
-        Text {
+        Caption {
             anchors.centerIn: parent
             text: row.marker
             color: row.current ? Theme.accent : Theme.muted
@@ -42,7 +46,7 @@ Rectangle {
         anchors.rightMargin: 16
         anchors.verticalCenter: parent.verticalCenter
 
-        Text {
+        Caption {
             width: parent.width
             text: row.title
             elide: Text.ElideRight
@@ -52,7 +56,7 @@ Rectangle {
             font.weight: Font.Medium
         }
 
-        Text {
+        Caption {
             width: parent.width
             text: row.artist
             elide: Text.ElideRight

@@ -97,7 +97,7 @@ Rectangle {
             Layout.rightMargin: 20
             Layout.bottomMargin: 10
 
-            Text {
+            Caption {
                 Layout.fillWidth: true
                 text: "LIBRARY"
                 color: Theme.muted
@@ -106,7 +106,7 @@ Rectangle {
                 font.letterSpacing: 2
             }
 
-            Text {
+            Caption {
                 objectName: "librarySize"
                 text: sidebar.screenState.songCount
                 color: Theme.muted

@@ -22,7 +22,7 @@ Item {
             Layout.bottomMargin: 14
             spacing: 2
 
-            Text {
+            Caption {
                 objectName: "listTitle"
                 text: list.title
                 font.family: Theme.bodyFace
@@ -32,7 +32,7 @@ Item {
                 color: Theme.text
             }
 
-            Text {
+            Caption {
                 objectName: "trackCount"
                 text: list.songs.count + " TRACKS"
                 font.family: Theme.pixelFace
@@ -69,7 +69,7 @@ Item {
                 }
             }
 
-            Text {
+            Caption {
                 objectName: "nothingHere"
                 anchors.centerIn: parent
                 visible: list.songs.count === 0

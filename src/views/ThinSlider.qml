@@ -18,6 +18,7 @@ Item {
     signal finished(real value)
 
     implicitHeight: 2 * thumbRadius
+    Accessible.role: Accessible.Slider
 
     Rectangle {
         id: track

@@ -33,7 +33,7 @@ Rectangle {
                 anchors.rightMargin: 12
                 spacing: 10
 
-                Text {
+                Caption {
                     text: "⌕"
                     color: Theme.muted
                     font.family: Theme.pixelFace
@@ -44,6 +44,7 @@ Rectangle {
                     id: field
 
                     objectName: "searchField"
+                    Accessible.name: "Search tracks"
                     Layout.fillWidth: true
                     padding: 0
                     color: Theme.text
@@ -56,7 +57,7 @@ Rectangle {
                     // run the edit rule.
                     onTextEdited: bar.screenState.editQuery(text)
 
-                    Text {
+                    Caption {
                         anchors.verticalCenter: parent.verticalCenter
                         visible: field.text.length === 0 && field.preeditText.length === 0
                         text: "SEARCH TRACKS..."
@@ -75,8 +76,11 @@ Rectangle {
                     }
                 }
 
-                Text {
+                Caption {
                     objectName: "clearSearch"
+                    Accessible.role: Accessible.Button
+                    Accessible.name: "Clear search"
+                    Accessible.onPressAction: bar.screenState.clearQuery()
                     visible: bar.screenState.query.length > 0
                     text: "✕"
                     color: Theme.muted
@@ -98,7 +102,7 @@ Rectangle {
             border.width: 1
             border.color: Theme.tint(Theme.accent, 0.25)
 
-            Text {
+            Caption {
                 id: live
 
                 anchors.centerIn: parent

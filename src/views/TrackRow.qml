@@ -16,6 +16,9 @@ Item {
     required property string marker
 
     objectName: "trackRow"
+    Accessible.role: Accessible.ListItem
+    Accessible.name: row.title + ", " + row.artist
+    Accessible.onPressAction: row.screenState.loadTrack(row.catalogueIndex)
     implicitHeight: 54
 
     Rectangle {
@@ -49,7 +52,7 @@ Item {
         anchors.rightMargin: 24
         spacing: 12
 
-        Text {
+        Caption {
             objectName: "marker"
             Layout.preferredWidth: 32
             horizontalAlignment: Text.AlignHCenter
@@ -63,7 +66,7 @@ Item {
             Layout.fillWidth: true
             spacing: 2
 
-            Text {
+            Caption {
                 Layout.fillWidth: true
                 text: row.title
                 elide: Text.ElideRight
@@ -73,7 +76,7 @@ Item {
                 color: row.current ? Theme.accent : Theme.text
             }
 
-            Text {
+            Caption {
                 Layout.fillWidth: true
                 text: row.artist
                 elide: Text.ElideRight
@@ -83,8 +86,13 @@ Item {
             }
         }
 
-        Text {
+        Caption {
             objectName: "likeToggle"
+            Accessible.role: Accessible.CheckBox
+            Accessible.name: row.liked ? "Liked" : "Not liked"
+            Accessible.checkable: true
+            Accessible.checked: row.liked
+            Accessible.onToggleAction: row.screenState.toggleLike(row.file)
             text: row.liked ? "♥" : "♡"
             font.family: Theme.glyphFace
             font.pixelSize: 16

@@ -1,0 +1,97 @@
+"""Reads the player's accessibility tree through AT-SPI, as a screen reader
+does, and checks that its controls are there by role and name and that one
+of them can be driven. Run by run_tree_test.sh under a private session bus
+and X server; exits non-zero with what is missing."""
+
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+import pyatspi
+
+PROGRAM = sys.argv[1]
+
+# Role and name of controls every screen reader user needs.
+EXPECTED = [
+    ("push button", "Play"),
+    ("push button", "Previous"),
+    ("push button", "Next"),
+    ("push button", "Shuffle"),
+    ("push button", "Repeat"),
+    ("push button", "Queue"),
+    ("push button", "HOME"),
+    ("push button", "SEARCH"),
+    ("push button", "LIKED"),
+    ("push button", "ARTISTS"),
+    ("check box", "Not liked"),
+    ("slider", "Position"),
+    ("slider", "Volume"),
+    ("text", "Search tracks"),
+    ("label", "ALL TRACKS"),
+    ("label", "LIVE"),
+]
+
+
+def find_app(deadline):
+    while time.time() < deadline:
+        desktop = pyatspi.Registry.getDesktop(0)
+        for app in desktop:
+            if app is not None and app.name in ("tavro-fm", "TAVRO FM"):
+                return app
+        time.sleep(0.2)
+    return None
+
+
+def walk(node, found, depth=0):
+    if node is None or depth > 40:
+        return
+    try:
+        found.append((node.getRoleName(), node.name, node))
+        for child in node:
+            walk(child, found, depth + 1)
+    except Exception:  # a node that went away while read
+        pass
+
+
+def main():
+    config = tempfile.mkdtemp()
+    env = dict(os.environ, XDG_CONFIG_HOME=config, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+    player = subprocess.Popen([PROGRAM], env=env, stderr=subprocess.DEVNULL)
+    try:
+        app = find_app(time.time() + 20)
+        if app is None:
+            print("the player did not appear on the accessibility bus")
+            return 1
+        time.sleep(1)
+        found = []
+        walk(app, found)
+        pairs = {(role, name) for role, name, _ in found}
+        missing = [item for item in EXPECTED if item not in pairs]
+        if not any(role == "list item" and ", " in name for role, name, _ in found):
+            missing.append(("list item", "<title>, <artist>"))
+        if missing:
+            print("missing from the accessibility tree:", missing)
+            print("seen:", sorted(pairs))
+            return 1
+
+        # Drive a like toggle as a screen reader would; its name follows.
+        toggle = next(node for role, name, node in found
+                      if role == "check box" and name == "Not liked")
+        action = toggle.queryAction()
+        action.doAction(0)
+        deadline = time.time() + 5
+        while time.time() < deadline and toggle.name != "Liked":
+            time.sleep(0.1)
+        if toggle.name != "Liked":
+            print("pressing a like toggle did not make it say Liked:", toggle.name)
+            return 1
+        print(f"{len(found)} accessible nodes; all {len(EXPECTED)} named controls found")
+        return 0
+    finally:
+        player.terminate()
+        player.wait(10)
+
+
+sys.exit(main())
