@@ -4,6 +4,7 @@
 #include "player/PlayerScreenState.h"
 #include "player/SettingsStore.h"
 #include "theme/Theme.h"
+#include "views/SceneGraph.h"
 
 #include <QGuiApplication>
 
@@ -13,12 +14,14 @@ TavroApp::TavroApp(const Deployment& deployment)
     QGuiApplication::setApplicationName(QStringLiteral("TAVRO FM"));
     QGuiApplication::setDesktopFileName(QStringLiteral("tavro-fm"));
     Theme::loadFonts();
+    chooseSceneGraph();
 
     auto engine = std::make_unique<MpvEngine>(MpvEngine::Config{deployment.caFile, {}});
     m_state = std::make_unique<PlayerScreenState>(m_songs, std::move(engine), m_store.get());
     m_state->initState();
 
-    m_qml.setInitialProperties({{QStringLiteral("screenState"), QVariant::fromValue(m_state.get())}});
+    m_qml.setInitialProperties(
+        {{QStringLiteral("screenState"), QVariant::fromValue(m_state.get())}});
     m_qml.load(QUrl(QStringLiteral("qrc:/Tavro/views/Main.qml")));
 }
 
