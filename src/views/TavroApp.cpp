@@ -22,6 +22,8 @@ TavroApp::TavroApp(const Deployment& deployment)
 
     m_qml.setInitialProperties(
         {{QStringLiteral("screenState"), QVariant::fromValue(m_state.get())}});
+    // The module's qmldir, which names its QML types, lies at :/Tavro.
+    m_qml.addImportPath(QStringLiteral("qrc:/"));
     m_qml.load(QUrl(QStringLiteral("qrc:/Tavro/views/Main.qml")));
 }
 
