@@ -1,7 +1,9 @@
 // Shows the four ornaments animating in one window and reports what that
 // costs the process: CPU time over a span, and resident memory.
 //
-//   xvfb-run -a ornaments_idle [seconds=60] [software|opengl|chosen]
+//   xvfb-run -a ornaments_idle [seconds=60] [software|opengl|chosen] [grab.png]
+//
+// With a file name, a picture of the window at the end is saved there too.
 #include "theme/Theme.h"
 #include "views/SceneGraph.h"
 
@@ -66,7 +68,7 @@ Window {
             y: 24
         }
         RecDot {
-            x: 170
+            x: 210
             y: 36
         }
     }
@@ -141,6 +143,8 @@ int main(int argc, char* argv[])
                     100.0 * used / seconds);
         std::printf("VmRSS %s, VmHWM %s\n", statusField("VmRSS").constData(),
                     statusField("VmHWM").constData());
+        if (args.size() > 3)
+            window->grabWindow().save(args.at(3));
         QGuiApplication::quit();
     });
     return QGuiApplication::exec();

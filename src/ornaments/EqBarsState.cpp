@@ -4,6 +4,7 @@
 #include "ornaments/OrnamentClock.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -85,11 +86,14 @@ void EqBarsState::tick()
     bool changed = false;
     bool moving = false;
     for (std::size_t i = 0; i < m_cs.size(); ++i) {
-        const double v = m_cs[i].value(now);
+        m_levels[i] = m_cs[i].value(now);
         moving = moving || m_cs[i].moving(now);
-        if (v != m_levels[i]) {
-            m_levels[i] = v;
-            m_heights[qsizetype(i)] = kStubHeight + kTravel * v;
+        // Whole pixels: a fractional bottom edge would blur and not line up
+        // with its neighbours, and the row redraws only when a bar visibly
+        // moves.
+        const double height = std::round(kStubHeight + kTravel * m_levels[i]);
+        if (height != m_heights[qsizetype(i)]) {
+            m_heights[qsizetype(i)] = height;
             changed = true;
         }
     }

@@ -23,7 +23,7 @@ class EqBarsState : public QObject, public QQmlParserStatus
 
     Q_PROPERTY(bool playing READ playing WRITE setPlaying NOTIFY playingChanged)
     Q_PROPERTY(bool large READ large WRITE setLarge NOTIFY largeChanged)
-    // Bar heights, left to right, in logical pixels.
+    // Bar heights, left to right, in whole logical pixels.
     Q_PROPERTY(QList<double> heights READ heights NOTIFY heightsChanged)
     // The row is as tall as its tallest bar.
     Q_PROPERTY(double tallest READ tallest NOTIFY heightsChanged)
