@@ -116,6 +116,5 @@ void EqBarsState::runTicker()
 {
     if (!m_ticker)
         m_ticker = new FrameTicker([this] { tick(); }, this);
-    if (m_ticker->state() != QAbstractAnimation::Running)
-        m_ticker->start();
+    m_ticker->start();
 }

@@ -59,23 +59,20 @@ void GlowText::restyle()
 QSGNode* GlowText::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
 {
     auto* node = static_cast<QSGImageNode*>(old);
-    if (m_text.isEmpty()) {
-        delete node;
-        return nullptr;
-    }
     const qreal ratio = window()->effectiveDevicePixelRatio();
-    if (!node) {
-        node = window()->createImageNode();
-        node->setOwnsTexture(true);
-        m_stale = true;
-    }
-    if (m_stale || ratio != m_renderedRatio) {
-        const QImage glow = GlowRenderer::render(m_text, m_font, m_color, m_blurRadius, ratio);
-        node->setTexture(window()->createTextureFromImage(glow));
-        m_stale = false;
-        m_renderedRatio = ratio;
-    }
-    node->setRect(QRectF(0, 0, implicitWidth(), implicitHeight()));
+    if (node && !m_stale && ratio == m_renderedRatio)
+        return node;
+    // A new look is a new node: the old one takes its texture with it.
+    delete node;
+    m_stale = false;
+    m_renderedRatio = ratio;
+    if (m_text.isEmpty())
+        return nullptr;
+    node = window()->createImageNode();
+    const QImage glow = GlowRenderer::render(m_text, m_font, m_color, m_blurRadius, ratio);
+    node->setTexture(window()->createTextureFromImage(glow));
+    node->setOwnsTexture(true);
     node->setFiltering(QSGTexture::Linear);
+    node->setRect(QRectF(QPointF(0, 0), glow.deviceIndependentSize()));
     return node;
 }
