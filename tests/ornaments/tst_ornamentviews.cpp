@@ -1,4 +1,5 @@
-// The bass bars as the player bar holds them, clicked in a real window.
+// The ornaments in a real window: all four come up, and the bass bars are
+// clicked as the player bar holds them.
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -18,10 +19,24 @@ import QtQuick
 import Tavro
 
 Window {
-    width: 100
-    height: 40
+    width: 500
+    height: 60
     visible: true
 
+    GlitchLogo {
+        objectName: "logo"
+        x: 100
+    }
+    RecDot {
+        objectName: "dot"
+        x: 300
+    }
+    EqBars {
+        objectName: "eq"
+        x: 400
+        playing: true
+        large: true
+    }
     BassBars {
         property int heard
 
@@ -36,7 +51,7 @@ Window {
 
 } // namespace
 
-class TestBassBarsView : public QObject
+class TestOrnamentViews : public QObject
 {
     Q_OBJECT
 
@@ -53,6 +68,24 @@ private slots:
         QVERIFY(m_bars);
         QCOMPARE(m_bars->width(), 70.0);
         QCOMPARE(m_bars->height(), 14.0);
+    }
+
+    void everyOrnamentIsShown_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("logo") << QStringLiteral("logo");
+        QTest::newRow("dot") << QStringLiteral("dot");
+        QTest::newRow("equaliser") << QStringLiteral("eq");
+    }
+
+    void everyOrnamentIsShown()
+    {
+        QFETCH(QString, name);
+        const auto* item = m_window->findChild<QQuickItem*>(name);
+        QVERIFY(item);
+        QVERIFY(item->isVisible());
+        QVERIFY(item->width() > 0);
+        QVERIFY(item->height() > 0);
     }
 
     void clickReportsTheBarNumber_data()
@@ -95,5 +128,5 @@ private:
     QQuickItem* m_bars = nullptr;
 };
 
-QTEST_MAIN(TestBassBarsView)
-#include "tst_bassbarsview.moc"
+QTEST_MAIN(TestOrnamentViews)
+#include "tst_ornamentviews.moc"
