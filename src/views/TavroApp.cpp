@@ -4,6 +4,7 @@
 #include "player/PlayerScreenState.h"
 #include "player/SettingsStore.h"
 #include "theme/Theme.h"
+#include "views/SceneGraph.h"
 
 #include <QGuiApplication>
 #include <QQuickWindow>
@@ -14,6 +15,7 @@ TavroApp::TavroApp(const Deployment& deployment)
     QGuiApplication::setApplicationName(QStringLiteral("TAVRO FM"));
     QGuiApplication::setDesktopFileName(QStringLiteral("tavro-fm"));
     Theme::install();
+    chooseSceneGraph();
 
     auto engine = std::make_unique<MpvEngine>(MpvEngine::Config{deployment.caFile, {}});
     m_state = std::make_unique<PlayerScreenState>(m_songs, std::move(engine), m_store.get());
@@ -21,6 +23,8 @@ TavroApp::TavroApp(const Deployment& deployment)
 
     m_qml.setInitialProperties(
         {{QStringLiteral("screenState"), QVariant::fromValue(m_state.get())}});
+    // The module's qmldir, which names its QML types, lies at :/Tavro.
+    m_qml.addImportPath(QStringLiteral("qrc:/"));
     m_qml.load(QUrl(QStringLiteral("qrc:/Tavro/views/Main.qml")));
 }
 

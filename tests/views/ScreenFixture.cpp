@@ -42,6 +42,7 @@ ScreenFixture::ScreenFixture(const Deployment& deployment) : songs(deployment)
     state->initState();
 
     qml.setInitialProperties({{QStringLiteral("screenState"), QVariant::fromValue(state.get())}});
+    qml.addImportPath(QStringLiteral("qrc:/"));
     qml.load(QUrl(QStringLiteral("qrc:/Tavro/views/Main.qml")));
     if (!qml.rootObjects().isEmpty())
         window = qobject_cast<QQuickWindow*>(qml.rootObjects().constFirst());

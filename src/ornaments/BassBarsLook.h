@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QColor>
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+// How each of the ten bass bars looks at a level. The bars keep no state:
+// every rebuild asks again with the holder's level.
+class BassBarsLook : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+    Q_PROPERTY(int barCount READ barCount CONSTANT)
+    Q_PROPERTY(int transitionMs READ transitionMs CONSTANT)
+
+public:
+    using QObject::QObject;
+
+    static int barCount() { return 10; }
+    static int transitionMs() { return 80; }
+
+    // Bars are numbered 1 to 10 from the left.
+    Q_INVOKABLE static bool isLit(int bar, int level);
+    Q_INVOKABLE static double litFillOpacity(int bar);
+    Q_INVOKABLE static QColor fill(int bar, int level);
+    Q_INVOKABLE static QColor border(int bar, int level);
+};

@@ -1,0 +1,120 @@
+#include "ornaments/EqBarsState.h"
+
+#include "ornaments/FrameTicker.h"
+#include "ornaments/OrnamentClock.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kStubHeight = 2.0;
+constexpr double kTravel = 16.0;
+
+} // namespace
+
+EqBarsState::EqBarsState(QObject* parent) : EqBarsState(OrnamentClock::system(), parent) {}
+
+EqBarsState::EqBarsState(OrnamentClock& clock, QObject* parent)
+    : QObject(parent), m_clock(clock), m_heights(6, kStubHeight)
+{
+}
+
+EqBarsState::~EqBarsState()
+{
+    dispose();
+}
+
+void EqBarsState::setPlaying(bool playing)
+{
+    if (playing == m_playing)
+        return;
+    m_playing = playing;
+    emit playingChanged();
+    if (!m_created)
+        return;
+    const qint64 now = m_clock.nowMs();
+    for (LinearController& c : m_cs) {
+        if (playing)
+            c.repeat(now);
+        else
+            c.sink(now);
+    }
+    runTicker();
+}
+
+void EqBarsState::setLarge(bool large)
+{
+    if (large == m_large)
+        return;
+    m_large = large;
+    emit largeChanged();
+}
+
+double EqBarsState::tallest() const
+{
+    return *std::max_element(m_heights.cbegin(), m_heights.cend());
+}
+
+double EqBarsState::level(int bar) const
+{
+    return m_levels.at(std::size_t(bar));
+}
+
+void EqBarsState::initState()
+{
+    if (m_created)
+        return;
+    m_created = true;
+    if (!m_playing)
+        return;
+    const qint64 now = m_clock.nowMs();
+    for (LinearController& c : m_cs)
+        c.repeat(now);
+    runTicker();
+}
+
+void EqBarsState::dispose()
+{
+    delete m_ticker;
+    m_ticker = nullptr;
+}
+
+void EqBarsState::tick()
+{
+    const qint64 now = m_clock.nowMs();
+    bool changed = false;
+    bool moving = false;
+    for (std::size_t i = 0; i < m_cs.size(); ++i) {
+        m_levels[i] = m_cs[i].value(now);
+        moving = moving || m_cs[i].moving(now);
+        // Whole pixels: a fractional bottom edge would blur and not line up
+        // with its neighbours, and the row redraws only when a bar visibly
+        // moves.
+        const double height = std::round(kStubHeight + kTravel * m_levels[i]);
+        if (height != m_heights[qsizetype(i)]) {
+            m_heights[qsizetype(i)] = height;
+            changed = true;
+        }
+    }
+    if (changed)
+        emit heightsChanged();
+    // Stubs at rest cost nothing: the frame clock is let go until the next
+    // change of the flag.
+    if (!moving && m_ticker)
+        m_ticker->stop();
+}
+
+void EqBarsState::classBegin() {}
+
+void EqBarsState::componentComplete()
+{
+    initState();
+}
+
+void EqBarsState::runTicker()
+{
+    if (!m_ticker)
+        m_ticker = new FrameTicker([this] { tick(); }, this);
+    m_ticker->start();
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "ornaments/LinearController.h"
+
+#include <QList>
+#include <QObject>
+#include <QQmlParserStatus>
+#include <QtQml/qqmlregistration.h>
+
+#include <array>
+
+class FrameTicker;
+class OrnamentClock;
+
+// Six bars bobbing at their own tempi while music plays and sinking to stubs
+// when it stops. The holder's rebuilds pass the same flag again and again;
+// only a change of it touches the bars.
+class EqBarsState : public QObject, public QQmlParserStatus
+{
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    QML_ELEMENT
+
+    Q_PROPERTY(bool playing READ playing WRITE setPlaying NOTIFY playingChanged)
+    Q_PROPERTY(bool large READ large WRITE setLarge NOTIFY largeChanged)
+    // Bar heights, left to right, in whole logical pixels.
+    Q_PROPERTY(QList<double> heights READ heights NOTIFY heightsChanged)
+    // The row is as tall as its tallest bar.
+    Q_PROPERTY(double tallest READ tallest NOTIFY heightsChanged)
+
+public:
+    static constexpr std::array<int, 6> kDurationsMs{550, 380, 700, 450, 620, 420};
+
+    explicit EqBarsState(QObject* parent = nullptr);
+    explicit EqBarsState(OrnamentClock& clock, QObject* parent = nullptr);
+    ~EqBarsState() override;
+
+    bool playing() const { return m_playing; }
+    void setPlaying(bool playing);
+    bool large() const { return m_large; }
+    void setLarge(bool large);
+    QList<double> heights() const { return m_heights; }
+    double tallest() const;
+    // A bar's controller value, 0 to 1, at the last frame.
+    double level(int bar) const;
+
+    // First drawing: the controllers start at 0, and move at once if playing.
+    void initState();
+    void dispose();
+    // One frame at the clock's present time.
+    void tick();
+
+    void classBegin() override;
+    void componentComplete() override;
+
+signals:
+    void playingChanged();
+    void largeChanged();
+    void heightsChanged();
+
+private:
+    void runTicker();
+
+    OrnamentClock& m_clock;
+    std::array<LinearController, 6> m_cs{
+        LinearController(kDurationsMs[0]), LinearController(kDurationsMs[1]),
+        LinearController(kDurationsMs[2]), LinearController(kDurationsMs[3]),
+        LinearController(kDurationsMs[4]), LinearController(kDurationsMs[5])};
+    std::array<double, 6> m_levels{};
+    QList<double> m_heights;
+    FrameTicker* m_ticker = nullptr;
+    bool m_created = false;
+    bool m_playing = false;
+    bool m_large = false;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+
+// Calls back on every ornament frame while it runs. All running tickers share
+// one timer, so the ornaments change together and the window paints once per
+// frame for all of them. The ornaments never stop, so their frame rate is the
+// player's idle cost: at 30 frames a second the slow waves still look smooth
+// and the software renderer spends about a third less than at 60.
+class FrameTicker final : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit FrameTicker(std::function<void()> onFrame, QObject* parent = nullptr);
+    ~FrameTicker() override;
+
+    void start();
+    void stop();
+    bool isRunning() const { return m_running; }
+    // Runs the callback once; the shared timer calls it on every frame.
+    void frame();
+
+    static constexpr int kFrameIntervalMs = 33;
+
+private:
+    std::function<void()> m_onFrame;
+    bool m_running = false;
+};

@@ -1,0 +1,111 @@
+import QtQuick
+import Tavro
+
+// The station's word mark: "TAVRO" lit with a pulsing glow over two
+// colour-shifted copies that jump apart now and then, and a glowing "fm".
+Item {
+    id: logo
+
+    readonly property font base: Qt.font({
+        family: Theme.displayFace,
+        pixelSize: 30,
+        weight: Font.ExtraBold,
+        letterSpacing: -1.5
+    })
+
+    implicitWidth: stack.width + 3 + fmBox.width
+    implicitHeight: stack.height
+    baselineOffset: stack.baselineOffset
+
+    GlitchLogoState {
+        id: logoState
+    }
+
+    Item {
+        id: stack
+
+        width: word.implicitWidth
+        height: word.implicitHeight
+        baselineOffset: word.baselineOffset
+
+        Text {
+            x: logoState.signalDx
+            y: logoState.signalDy
+            text: "TAVRO"
+            font: logo.base
+            color: Theme.signal
+            opacity: logoState.signalOpacity
+        }
+        Text {
+            x: logoState.alertDx
+            y: logoState.alertDy
+            text: "TAVRO"
+            font: logo.base
+            color: Theme.alert
+            opacity: logoState.alertOpacity
+        }
+        GlowText {
+            x: -padding
+            y: -padding
+            text: "TAVRO"
+            font: logo.base
+            color: Theme.accent
+            blurRadius: 42
+            opacity: logoState.farGlowOpacity
+        }
+        GlowText {
+            x: -padding
+            y: -padding
+            text: "TAVRO"
+            font: logo.base
+            color: Theme.accent
+            blurRadius: 18
+            opacity: logoState.midGlowOpacity
+        }
+        GlowText {
+            x: -padding
+            y: -padding
+            text: "TAVRO"
+            font: logo.base
+            color: Theme.accent
+            blurRadius: 6
+            opacity: logoState.nearGlowOpacity
+        }
+        Text {
+            id: word
+
+            text: "TAVRO"
+            font: logo.base
+            color: Theme.accent
+        }
+    }
+
+    Item {
+        id: fmBox
+
+        x: stack.width + 3
+        width: fm.implicitWidth
+        height: fm.implicitHeight
+        baselineOffset: fm.baselineOffset
+        anchors.baseline: stack.baseline
+
+        GlowText {
+            x: -padding
+            y: -padding
+            text: fm.text
+            font: fm.font
+            color: Theme.muted
+            blurRadius: 8
+            opacity: logoState.fmGlowOpacity
+        }
+        Text {
+            id: fm
+
+            text: "fm"
+            font.family: Theme.pixelFace
+            font.pixelSize: 15
+            font.letterSpacing: 2
+            color: Theme.muted
+        }
+    }
+}

@@ -1,0 +1,145 @@
+#include "ornaments/GlitchLogoState.h"
+
+#include "ornaments/FrameTicker.h"
+#include "ornaments/OrnamentClock.h"
+
+#include <QPointer>
+#include <QRandomGenerator>
+
+#include <array>
+
+namespace {
+
+struct BurstStep
+{
+    double intensity;
+    int holdMs;
+};
+
+// Three quick jolts, 155 ms in all, then back to rest.
+constexpr std::array<BurstStep, 3> kBurst{{{1.0, 65}, {0.35, 35}, {0.85, 55}}};
+constexpr int kMinPauseMs = 1500;
+constexpr int kPauseSpreadMs = 3500;
+
+int systemRandom(int bound)
+{
+    return int(QRandomGenerator::global()->bounded(bound));
+}
+
+} // namespace
+
+GlitchLogoState::GlitchLogoState(QObject* parent)
+    : GlitchLogoState(OrnamentClock::system(), systemRandom, parent)
+{
+}
+
+GlitchLogoState::GlitchLogoState(OrnamentClock& clock, Random random, QObject* parent)
+    : QObject(parent), m_clock(clock), m_random(std::move(random))
+{
+}
+
+GlitchLogoState::~GlitchLogoState()
+{
+    dispose();
+}
+
+double GlitchLogoState::signalDx() const
+{
+    return m_glitching ? -3.8 * m_intensity : -0.8;
+}
+
+double GlitchLogoState::signalDy() const
+{
+    return m_phase == 2 ? 1.2 : 0.0;
+}
+
+double GlitchLogoState::signalOpacity() const
+{
+    return m_glitching ? 0.72 * m_intensity : 0.22;
+}
+
+double GlitchLogoState::alertDx() const
+{
+    return m_glitching ? 3.2 * m_intensity : 0.8;
+}
+
+double GlitchLogoState::alertDy() const
+{
+    return m_phase == 3 ? -1.0 : 0.0;
+}
+
+double GlitchLogoState::alertOpacity() const
+{
+    return m_glitching ? 0.62 * m_intensity : 0.18;
+}
+
+void GlitchLogoState::initState()
+{
+    if (m_mounted)
+        return;
+    m_mounted = true;
+    m_glowCtrl.repeat(m_clock.nowMs());
+    m_ticker = new FrameTicker([this] { tick(); }, this);
+    m_ticker->start();
+    scheduleNext();
+}
+
+void GlitchLogoState::dispose()
+{
+    m_mounted = false;
+    delete m_ticker;
+    m_ticker = nullptr;
+}
+
+void GlitchLogoState::tick()
+{
+    const double glow = 0.3 + 0.7 * m_glowCtrl.value(m_clock.nowMs());
+    if (glow == m_glow)
+        return;
+    m_glow = glow;
+    emit glowChanged();
+}
+
+void GlitchLogoState::classBegin() {}
+
+void GlitchLogoState::componentComplete()
+{
+    initState();
+}
+
+void GlitchLogoState::scheduleNext()
+{
+    const int delayMs = kMinPauseMs + m_random(kPauseSpreadMs);
+    QPointer<GlitchLogoState> self(this);
+    m_clock.singleShot(delayMs, [self] {
+        if (self)
+            self->runStep(0);
+    });
+}
+
+void GlitchLogoState::runStep(int step)
+{
+    // A timer outlives the logo it was armed for; a logo that has left the
+    // screen keeps its look and arms nothing more.
+    if (!m_mounted)
+        return;
+    if (step == int(kBurst.size())) {
+        setStep(false, 0.0, 0);
+        scheduleNext();
+        return;
+    }
+    setStep(true, kBurst[step].intensity, step + 1);
+    QPointer<GlitchLogoState> self(this);
+    m_clock.singleShot(kBurst[step].holdMs, [self, step] {
+        if (self)
+            self->runStep(step + 1);
+    });
+}
+
+void GlitchLogoState::setStep(bool glitching, double intensity, int phase)
+{
+    m_glitching = glitching;
+    m_intensity = intensity;
+    m_phase = phase;
+    emit glitchChanged();
+}

@@ -1,0 +1,27 @@
+import QtQuick
+import Tavro
+
+// The on-air indicator: a fading dot and a steady "REC".
+Row {
+    spacing: 5
+
+    RecDotState {
+        id: dot
+    }
+
+    Rectangle {
+        anchors.verticalCenter: parent.verticalCenter
+        width: 7
+        height: 7
+        radius: 3.5
+        color: Theme.alert
+        opacity: dot.dotOpacity
+    }
+    Text {
+        text: "REC"
+        font.family: Theme.pixelFace
+        font.pixelSize: 13
+        font.letterSpacing: 1
+        color: Theme.alert
+    }
+}

@@ -1,0 +1,44 @@
+#include "ornaments/RecDotState.h"
+
+#include "ornaments/FrameTicker.h"
+#include "ornaments/OrnamentClock.h"
+
+RecDotState::RecDotState(QObject* parent) : RecDotState(OrnamentClock::system(), parent) {}
+
+RecDotState::RecDotState(OrnamentClock& clock, QObject* parent) : QObject(parent), m_clock(clock) {}
+
+RecDotState::~RecDotState()
+{
+    dispose();
+}
+
+void RecDotState::initState()
+{
+    if (m_ticker)
+        return;
+    m_c.repeat(m_clock.nowMs());
+    m_ticker = new FrameTicker([this] { tick(); }, this);
+    m_ticker->start();
+}
+
+void RecDotState::dispose()
+{
+    delete m_ticker;
+    m_ticker = nullptr;
+}
+
+void RecDotState::tick()
+{
+    const double opacity = 1.0 - 0.85 * m_c.value(m_clock.nowMs());
+    if (opacity == m_dotOpacity)
+        return;
+    m_dotOpacity = opacity;
+    emit dotOpacityChanged();
+}
+
+void RecDotState::classBegin() {}
+
+void RecDotState::componentComplete()
+{
+    initState();
+}

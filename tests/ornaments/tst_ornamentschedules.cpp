@@ -1,0 +1,416 @@
+// The ornaments' timing and looks, driven by a clock that a test moves.
+#include "FakeClock.h"
+
+#include "ornaments/BassBarsLook.h"
+#include "ornaments/EqBarsState.h"
+#include "ornaments/GlitchLogoState.h"
+#include "ornaments/RecDotState.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+// Always draws the same number and remembers the bound it was asked for.
+struct FixedRandom
+{
+    int value = 0;
+    int lastBound = 0;
+
+    GlitchLogoState::Random source()
+    {
+        return [this](int bound) {
+            lastBound = bound;
+            return value;
+        };
+    }
+};
+
+struct Copies
+{
+    double signalDx, signalDy, signalOpacity, alertDx, alertDy, alertOpacity;
+};
+
+Copies copiesOf(const GlitchLogoState& logo)
+{
+    return {logo.signalDx(), logo.signalDy(), logo.signalOpacity(),
+            logo.alertDx(),  logo.alertDy(),  logo.alertOpacity()};
+}
+
+void compareCopies(const Copies& actual, const Copies& expected)
+{
+    QVERIFY(qFuzzyCompare(actual.signalDx, expected.signalDx));
+    QVERIFY(qFuzzyCompare(1.0 + actual.signalDy, 1.0 + expected.signalDy));
+    QVERIFY(qFuzzyCompare(actual.signalOpacity, expected.signalOpacity));
+    QVERIFY(qFuzzyCompare(actual.alertDx, expected.alertDx));
+    QVERIFY(qFuzzyCompare(1.0 + actual.alertDy, 1.0 + expected.alertDy));
+    QVERIFY(qFuzzyCompare(actual.alertOpacity, expected.alertOpacity));
+}
+
+constexpr Copies kRest{-0.8, 0.0, 0.22, 0.8, 0.0, 0.18};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Copies)
+
+class TestOrnamentSchedules : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void logoRestsUntilTheFirstBurst()
+    {
+        FakeClock clock;
+        FixedRandom random;
+        GlitchLogoState logo(clock, random.source());
+        logo.initState();
+        clock.advance(1499);
+        QVERIFY(!logo.glitching());
+        QCOMPARE(logo.phase(), 0);
+        compareCopies(copiesOf(logo), kRest);
+    }
+
+    void burstStepsFollowTheTable_data()
+    {
+        QTest::addColumn<int>("sinceFireMs");
+        QTest::addColumn<bool>("glitching");
+        QTest::addColumn<double>("intensity");
+        QTest::addColumn<int>("phase");
+        QTest::addColumn<Copies>("copies");
+        QTest::newRow("step 1 at 0")
+            << 0 << true << 1.0 << 1 << Copies{-3.8, 0, 0.72, 3.2, 0, 0.62};
+        QTest::newRow("step 1 until 64")
+            << 64 << true << 1.0 << 1 << Copies{-3.8, 0, 0.72, 3.2, 0, 0.62};
+        QTest::newRow("step 2 at 65")
+            << 65 << true << 0.35 << 2 << Copies{-1.33, 1.2, 0.252, 1.12, 0, 0.217};
+        QTest::newRow("step 2 until 99")
+            << 99 << true << 0.35 << 2 << Copies{-1.33, 1.2, 0.252, 1.12, 0, 0.217};
+        QTest::newRow("step 3 at 100")
+            << 100 << true << 0.85 << 3 << Copies{-3.23, 0, 0.612, 2.72, -1.0, 0.527};
+        QTest::newRow("step 3 until 154")
+            << 154 << true << 0.85 << 3 << Copies{-3.23, 0, 0.612, 2.72, -1.0, 0.527};
+        QTest::newRow("rest at 155") << 155 << false << 0.0 << 0 << kRest;
+    }
+
+    void burstStepsFollowTheTable()
+    {
+        QFETCH(int, sinceFireMs);
+        QFETCH(bool, glitching);
+        QFETCH(double, intensity);
+        QFETCH(int, phase);
+        QFETCH(Copies, copies);
+        FakeClock clock;
+        FixedRandom random{700};
+        GlitchLogoState logo(clock, random.source());
+        logo.initState();
+        clock.advance(1500 + 700 + sinceFireMs);
+        QCOMPARE(logo.glitching(), glitching);
+        QCOMPARE(logo.intensity(), intensity);
+        QCOMPARE(logo.phase(), phase);
+        compareCopies(copiesOf(logo), copies);
+    }
+
+    void burstComesAfter1500PlusTheDraw_data()
+    {
+        QTest::addColumn<int>("draw");
+        QTest::newRow("smallest") << 0;
+        QTest::newRow("middle") << 1234;
+        QTest::newRow("largest") << 3499;
+    }
+
+    void burstComesAfter1500PlusTheDraw()
+    {
+        QFETCH(int, draw);
+        FakeClock clock;
+        FixedRandom random{draw};
+        GlitchLogoState logo(clock, random.source());
+        QSignalSpy changes(&logo, &GlitchLogoState::glitchChanged);
+        logo.initState();
+        QCOMPARE(random.lastBound, 3500);
+        clock.advance(1500 + draw - 1);
+        QCOMPARE(changes.count(), 0);
+        clock.advance(1);
+        QVERIFY(logo.glitching());
+        // The next pause is drawn only once the burst is over, and runs
+        // from its end.
+        clock.advance(155);
+        QVERIFY(!logo.glitching());
+        clock.advance(1500 + draw - 1);
+        QCOMPARE(changes.count(), 4);
+        clock.advance(1);
+        QCOMPARE(changes.count(), 5);
+    }
+
+    void oneTimerChainAtATime()
+    {
+        FakeClock clock;
+        FixedRandom random{100};
+        GlitchLogoState logo(clock, random.source());
+        logo.initState();
+        logo.initState();
+        QCOMPARE(clock.pendingCount(), 1);
+        for (int ms = 0; ms < 20000; ms += 5) {
+            clock.advance(5);
+            QCOMPARE(clock.pendingCount(), 1);
+        }
+    }
+
+    void removedLogoStaysAsItWasAndArmsNothing()
+    {
+        FakeClock clock;
+        FixedRandom random{0};
+        GlitchLogoState logo(clock, random.source());
+        logo.initState();
+        clock.advance(1500 + 70);
+        QCOMPARE(logo.phase(), 2);
+        const Copies during = copiesOf(logo);
+        QSignalSpy changes(&logo, &GlitchLogoState::glitchChanged);
+        logo.dispose();
+        clock.advance(10000);
+        QCOMPARE(changes.count(), 0);
+        QCOMPARE(logo.phase(), 2);
+        QVERIFY(logo.glitching());
+        compareCopies(copiesOf(logo), during);
+        QCOMPARE(clock.pendingCount(), 0);
+    }
+
+    void destroyedLogoLeavesItsTimerHarmless()
+    {
+        FakeClock clock;
+        FixedRandom random{0};
+        auto* logo = new GlitchLogoState(clock, random.source());
+        logo->initState();
+        clock.advance(1500 + 10);
+        delete logo;
+        clock.advance(10000);
+        QCOMPARE(clock.pendingCount(), 0);
+    }
+
+    void glowPulsesOnA3800MsTriangle_data()
+    {
+        QTest::addColumn<int>("atMs");
+        QTest::addColumn<double>("k");
+        QTest::newRow("start") << 0 << 0.3;
+        QTest::newRow("quarter") << 950 << 0.65;
+        QTest::newRow("top") << 1900 << 1.0;
+        QTest::newRow("falling") << 2850 << 0.65;
+        QTest::newRow("bottom again") << 3800 << 0.3;
+        QTest::newRow("second top") << 5700 << 1.0;
+    }
+
+    void glowPulsesOnA3800MsTriangle()
+    {
+        QFETCH(int, atMs);
+        QFETCH(double, k);
+        FakeClock clock;
+        FixedRandom random;
+        GlitchLogoState logo(clock, random.source());
+        logo.initState();
+        clock.advance(atMs);
+        logo.tick();
+        QVERIFY(qFuzzyCompare(logo.glow(), k));
+        QVERIFY(qFuzzyCompare(logo.nearGlowOpacity(), 0.95 * k));
+        QVERIFY(qFuzzyCompare(logo.midGlowOpacity(), 0.55 * k));
+        QVERIFY(qFuzzyCompare(logo.farGlowOpacity(), 0.28 * k));
+        QVERIFY(qFuzzyCompare(logo.fmGlowOpacity(), 0.4 * k));
+    }
+
+    void glowNeverFadesOut()
+    {
+        FakeClock clock;
+        FixedRandom random;
+        GlitchLogoState logo(clock, random.source());
+        logo.initState();
+        logo.tick();
+        QVERIFY(qFuzzyCompare(logo.nearGlowOpacity(), 0.285));
+        QVERIFY(qFuzzyCompare(logo.midGlowOpacity(), 0.165));
+        QVERIFY(qFuzzyCompare(logo.farGlowOpacity(), 0.084));
+        QVERIFY(qFuzzyCompare(logo.fmGlowOpacity(), 0.12));
+    }
+
+    void eqBarsStandStillUntilPlayed()
+    {
+        FakeClock clock;
+        EqBarsState bars(clock);
+        bars.initState();
+        clock.advance(1000);
+        bars.tick();
+        QCOMPARE(bars.heights(), QList<double>(6, 2.0));
+        QCOMPARE(bars.tallest(), 2.0);
+    }
+
+    void eqBarsRiseEachAtItsOwnTempo()
+    {
+        FakeClock clock;
+        EqBarsState bars(clock);
+        bars.initState();
+        bars.setPlaying(true);
+        clock.advance(380);
+        bars.tick();
+        // Bar 2 is first at the top, bar 3 furthest from it.
+        QCOMPARE(bars.level(1), 1.0);
+        QVERIFY(qFuzzyCompare(bars.level(2), 380.0 / 700.0));
+        QCOMPARE(bars.heights().at(1), 18.0);
+        QCOMPARE(bars.tallest(), 18.0);
+        // Then it falls: the cycle of bar 2 is 760 ms.
+        clock.advance(190);
+        bars.tick();
+        QVERIFY(qFuzzyCompare(bars.level(1), 0.5));
+        clock.advance(190);
+        bars.tick();
+        QCOMPARE(bars.level(1), 0.0);
+    }
+
+    void eqBarsStartMovingWhenCreatedPlaying()
+    {
+        FakeClock clock;
+        EqBarsState bars(clock);
+        bars.setPlaying(true);
+        clock.advance(500);
+        bars.tick();
+        QCOMPARE(bars.level(0), 0.0);
+        bars.initState();
+        clock.advance(275);
+        bars.tick();
+        QVERIFY(qFuzzyCompare(bars.level(0), 0.5));
+    }
+
+    void eqBarSinksInItsShareOfTheDuration_data()
+    {
+        QTest::addColumn<int>("bar");
+        QTest::addColumn<int>("playedMs");
+        QTest::addColumn<int>("sinkMs");
+        QTest::newRow("bar 1 at the top sinks in 550") << 0 << 550 << 550;
+        QTest::newRow("bar 1 halfway sinks in 275") << 0 << 275 << 275;
+        QTest::newRow("bar 3 at the top sinks in 700") << 2 << 700 << 700;
+        QTest::newRow("bar 3 halfway sinks in 350") << 2 << 350 << 350;
+        QTest::newRow("bar 2 falling at a quarter sinks in 95") << 1 << 665 << 95;
+    }
+
+    void eqBarSinksInItsShareOfTheDuration()
+    {
+        QFETCH(int, bar);
+        QFETCH(int, playedMs);
+        QFETCH(int, sinkMs);
+        FakeClock clock;
+        EqBarsState bars(clock);
+        bars.initState();
+        bars.setPlaying(true);
+        clock.advance(playedMs);
+        bars.setPlaying(false);
+        clock.advance(sinkMs - 1);
+        bars.tick();
+        QVERIFY(bars.level(bar) > 0.0);
+        clock.advance(1);
+        bars.tick();
+        QCOMPARE(bars.level(bar), 0.0);
+        clock.advance(5000);
+        bars.tick();
+        QCOMPARE(bars.heights().at(bar), 2.0);
+    }
+
+    void eqBarsTurnAroundWithoutAJump()
+    {
+        FakeClock clock;
+        EqBarsState bars(clock);
+        bars.initState();
+        bars.setPlaying(true);
+        clock.advance(275);
+        bars.setPlaying(false);
+        clock.advance(110);
+        bars.tick();
+        const double low = bars.level(0);
+        QVERIFY(qFuzzyCompare(low, 0.5 - 110.0 / 550.0));
+        bars.setPlaying(true);
+        bars.tick();
+        QCOMPARE(bars.level(0), low);
+        clock.advance(55);
+        bars.tick();
+        QVERIFY(qFuzzyCompare(bars.level(0), low + 0.1));
+    }
+
+    void eqBarsIgnoreTheSameFlagAgain()
+    {
+        FakeClock clock;
+        EqBarsState steady(clock);
+        EqBarsState rebuilt(clock);
+        for (EqBarsState* bars : {&steady, &rebuilt}) {
+            bars->initState();
+            bars->setPlaying(true);
+        }
+        for (int frame = 0; frame < 200; ++frame) {
+            clock.advance(16);
+            rebuilt.setPlaying(true);
+            steady.tick();
+            rebuilt.tick();
+            QCOMPARE(rebuilt.heights(), steady.heights());
+        }
+    }
+
+    void recDotFades_data()
+    {
+        QTest::addColumn<int>("atMs");
+        QTest::addColumn<double>("opacity");
+        QTest::newRow("start, opaque") << 0 << 1.0;
+        QTest::newRow("halfway down") << 550 << 0.575;
+        QTest::newRow("faintest") << 1100 << 0.15;
+        QTest::newRow("halfway back") << 1650 << 0.575;
+        QTest::newRow("opaque again") << 2200 << 1.0;
+        QTest::newRow("second faintest") << 3300 << 0.15;
+    }
+
+    void recDotFades()
+    {
+        QFETCH(int, atMs);
+        QFETCH(double, opacity);
+        FakeClock clock;
+        RecDotState dot(clock);
+        dot.initState();
+        clock.advance(atMs);
+        dot.tick();
+        QVERIFY2(qFuzzyCompare(dot.dotOpacity(), opacity),
+                 qPrintable(QString::number(dot.dotOpacity())));
+    }
+
+    void bassBarsLightUpToTheLevel_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<QList<int>>("lit");
+        QTest::newRow("level 0") << 0 << QList<int>{};
+        QTest::newRow("level 1") << 1 << QList<int>{1};
+        QTest::newRow("level 4") << 4 << QList<int>{1, 2, 3, 4};
+        QTest::newRow("level 10") << 10 << QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    }
+
+    void bassBarsLightUpToTheLevel()
+    {
+        QFETCH(int, level);
+        QFETCH(QList<int>, lit);
+        const QColor accent(0xC2, 0xFF, 0x4D);
+        for (int bar = 1; bar <= BassBarsLook::barCount(); ++bar) {
+            const bool isLit = lit.contains(bar);
+            QCOMPARE(BassBarsLook::isLit(bar, level), isLit);
+            const QColor fill = BassBarsLook::fill(bar, level);
+            const QColor border = BassBarsLook::border(bar, level);
+            if (isLit) {
+                QCOMPARE(fill.rgb(), accent.rgb());
+                QCOMPARE(qRound(fill.alphaF() * 100), qRound((0.15 + 0.07 * bar) * 100));
+                QCOMPARE(border.rgb(), accent.rgb());
+            } else {
+                QCOMPARE(fill.rgba(), 0xFF161616u);
+                QCOMPARE(border.rgb(), QColor(0x1C, 0x1C, 0x1C).rgb());
+            }
+            QCOMPARE(qRound(border.alphaF() * 100), 50);
+        }
+    }
+
+    void litBassFillsGrowToTheRight()
+    {
+        const QList<double> expected{0.22, 0.29, 0.36, 0.43, 0.50, 0.57, 0.64, 0.71, 0.78, 0.85};
+        for (int bar = 1; bar <= 10; ++bar)
+            QVERIFY(qFuzzyCompare(BassBarsLook::litFillOpacity(bar), expected.at(bar - 1)));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestOrnamentSchedules)
+#include "tst_ornamentschedules.moc"
