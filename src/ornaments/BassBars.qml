@@ -21,6 +21,12 @@ Row {
             required property int index
             readonly property int bar: index + 1
 
+            Accessible.role: Accessible.Button
+            Accessible.name: "Bass " + slot.bar
+            Accessible.checkable: true
+            Accessible.checked: slot.bar <= root.level
+            Accessible.onPressAction: root.changed(slot.bar)
+
             width: 7
             height: 14
 

@@ -6,6 +6,9 @@ import Tavro
 Item {
     id: logo
 
+    Accessible.role: Accessible.StaticText
+    Accessible.name: "TAVRO fm"
+
     readonly property font base: Qt.font({
         family: Theme.displayFace,
         pixelSize: 30,

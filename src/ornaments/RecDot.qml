@@ -5,6 +5,9 @@ import Tavro
 Row {
     spacing: 5
 
+    Accessible.role: Accessible.StaticText
+    Accessible.name: "REC"
+
     RecDotState {
         id: dot
     }

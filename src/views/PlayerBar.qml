@@ -62,9 +62,11 @@ Rectangle {
                 border.color: bar.screenState.playing ? Theme.accent : Theme.rule
                 border.width: bar.screenState.playing ? 1.5 : 1
 
-                Item {
+                EqBars {
                     objectName: "eqBars"
                     anchors.centerIn: parent
+                    playing: bar.screenState.playing
+                    large: true
                 }
             }
 
@@ -257,11 +259,11 @@ Rectangle {
                 color: Theme.muted
             }
 
-            Item {
+            BassBars {
                 objectName: "bassBars"
                 anchors.verticalCenter: parent.verticalCenter
-                width: 70
-                height: 14
+                level: bar.screenState.bass
+                onChanged: n => bar.screenState.pickBassBar(n)
             }
 
             CtrlBtn {

@@ -21,24 +21,23 @@ Rectangle {
             Layout.fillWidth: true
             Layout.fillHeight: false
             Layout.preferredHeight: 72
-            Layout.leftMargin: 20
-            Layout.rightMargin: 20
+            // The display face is wide: the word mark and REC only just fit.
+            Layout.leftMargin: 12
+            Layout.rightMargin: 10
             spacing: 0
 
-            // The glitch logo goes here.
-            Item {
+            GlitchLogo {
                 objectName: "glitchLogo"
-                Layout.fillHeight: true
+                Layout.alignment: Qt.AlignVCenter
             }
 
             Item {
                 Layout.fillWidth: true
             }
 
-            // The REC indicator goes here.
-            Item {
+            RecDot {
                 objectName: "recDot"
-                Layout.fillHeight: true
+                Layout.alignment: Qt.AlignVCenter
             }
         }
 
