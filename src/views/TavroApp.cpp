@@ -1,11 +1,13 @@
 #include "views/TavroApp.h"
 
+#include "player/MprisService.h"
 #include "player/MpvEngine.h"
 #include "player/PlayerScreenState.h"
 #include "player/SettingsStore.h"
 #include "theme/Theme.h"
 
 #include <QGuiApplication>
+#include <QWindow>
 
 TavroApp::TavroApp(const Deployment& deployment)
     : m_songs(deployment), m_store(std::make_unique<SettingsStore>(SettingsStore::defaultPath()))
@@ -21,6 +23,8 @@ TavroApp::TavroApp(const Deployment& deployment)
     m_qml.setInitialProperties(
         {{QStringLiteral("screenState"), QVariant::fromValue(m_state.get())}});
     m_qml.load(QUrl(QStringLiteral("qrc:/Tavro/views/Main.qml")));
+    m_mpris = std::make_unique<MprisService>(*m_state,
+                                             qobject_cast<QWindow*>(m_qml.rootObjects().value(0)));
 }
 
 TavroApp::~TavroApp()
