@@ -27,6 +27,9 @@ MprisPlayer::MprisPlayer(QObject* host, PlayerScreenState& state, const QDBusCon
     });
     connect(&state, &PlayerScreenState::durationChanged, this, [this] { changed("Metadata"); });
     connect(&state, &PlayerScreenState::positionChanged, this, &MprisPlayer::checkForSeek);
+    // The slider shows its target from the release on, before the engine has
+    // moved: the jump is told then.
+    connect(&state, &PlayerScreenState::draggingChanged, this, &MprisPlayer::checkForSeek);
 }
 
 QString MprisPlayer::playbackStatus() const
@@ -162,8 +165,7 @@ void MprisPlayer::rebaseSeeks()
 
 void MprisPlayer::checkForSeek()
 {
-    // While the slider is held the position follows the hand, not playback;
-    // the jump shows once the engine reports where it went.
+    // While the slider is held the position follows the hand, not playback.
     if (m_state.dragging())
         return;
     if (m_seeks.jumped(m_state.position(), m_state.playing(), m_clock.nsecsElapsed() / 1000))
