@@ -20,6 +20,7 @@ packages=(
   qml6-module-qtquick-controls qml6-module-qtquick-templates qml6-module-qtquick-layouts
   qml6-module-qttest
   xvfb xauth nginx openssl ffmpeg curl ca-certificates fonts-dejavu-core
+  dbus-daemon playerctl desktop-file-utils dpkg-dev
   nodejs npm
 )
 
