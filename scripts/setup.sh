@@ -19,7 +19,7 @@ packages=(
   qml6-module-qtquick qml6-module-qtquick-window qml6-module-qtqml-workerscript
   qml6-module-qtquick-controls qml6-module-qtquick-templates qml6-module-qtquick-layouts
   qml6-module-qttest
-  xvfb xauth nginx openssl ffmpeg curl ca-certificates fonts-dejavu-core
+  xvfb xauth nginx openssl ffmpeg curl ca-certificates fonts-dejavu-core fonts-symbola
   dbus-daemon playerctl desktop-file-utils dpkg-dev
   nodejs npm
 )
@@ -100,6 +100,12 @@ if ! fonts_complete; then
   [[ $ttf_count -gt 0 ]] || die "no .ttf files found in the font packages under var/npm"
   { echo "${font_packages[*]}"; printf '%s\n' "${list[@]}" | LC_ALL=C sort; } >"$manifest"
 fi
+# The glyph buttons' symbols (play, pause, arrows, hearts, the navigation
+# glyphs) all live in one face, Symbola, from Debian ("free for any use").
+symbola=/usr/share/fonts/truetype/ancient-scripts/Symbola_hint.ttf
+[[ -s $symbola ]] || die "$symbola is missing: install Debian's fonts-symbola package"
+cmp -s "$symbola" "$fonts/Symbola_400Regular.ttf" || cp -f "$symbola" "$fonts/Symbola_400Regular.ttf"
+cp -f /usr/share/doc/fonts-symbola/copyright "$fonts/symbola-LICENSE"
 step "fonts: $(tail -n +2 "$manifest" | grep '\.ttf$' | tr '\n' ' ')"
 
 # --- demo station and test songs ----------------------------------------------

@@ -18,12 +18,14 @@ constexpr const char* kPause = "pause";
 constexpr const char* kTimePos = "time-pos";
 constexpr const char* kDuration = "duration";
 constexpr const char* kVolume = "volume";
+constexpr const char* kEofReached = "eof-reached";
 
 enum Observed : quint64
 {
     ObservePause = 1,
     ObserveTimePos,
-    ObserveDuration
+    ObserveDuration,
+    ObserveEofReached,
 };
 
 // A song that stops more than this short of its length was cut off, not
@@ -147,6 +149,10 @@ MpvEngine::MpvEngine(const Config& config, QObject* parent) : AudioEngine(parent
     option("video", "no");
     option("audio-display", "no");
     option("idle", "yes");
+    // A finished song stays loaded, paused at its end: the next open then
+    // reuses the audio output instead of closing it and opening it again,
+    // which kept the automatic advance silent for half a second.
+    option("keep-open", "yes");
     option("audio-client-name", "tavro-fm");
     // Without a sound device, play silently in real time rather than skip.
     option("audio-fallback-to-null", "yes");
@@ -169,6 +175,7 @@ MpvEngine::MpvEngine(const Config& config, QObject* parent) : AudioEngine(parent
     api.observeProperty(handle, ObservePause, kPause, MPV_FORMAT_FLAG);
     api.observeProperty(handle, ObserveTimePos, kTimePos, MPV_FORMAT_DOUBLE);
     api.observeProperty(handle, ObserveDuration, kDuration, MPV_FORMAT_DOUBLE);
+    api.observeProperty(handle, ObserveEofReached, kEofReached, MPV_FORMAT_FLAG);
     api.setWakeupCallback(handle, &MpvEngine::onWakeup, this);
 }
 
@@ -250,6 +257,15 @@ void MpvEngine::onPropertyChange(const mpv_event& event)
         if (hasValue && m_entryStarted)
             reportDuration(toMicroseconds(*static_cast<double*>(property->data)));
         break;
+    case ObserveEofReached:
+        // The song rests at its end until a seek restarts it or another opens.
+        if (hasValue && *static_cast<int*>(property->data) != 0 && m_entryStarted) {
+            m_restarted = false;
+            updatePlaying();
+            if (playedToTheEnd())
+                reportCompleted(true);
+        }
+        break;
     default:
         break;
     }
@@ -263,10 +279,14 @@ void MpvEngine::onEndFile(const mpv_event& event)
     m_entryStarted = false;
     m_restarted = false;
     updatePlaying();
-    const double length = duration() / 1e6;
-    const bool reachedEnd = length > 0 && m_lastPosition >= length - kEndTolerance;
-    if (end->reason == MPV_END_FILE_REASON_EOF && end->error == 0 && reachedEnd)
+    if (end->reason == MPV_END_FILE_REASON_EOF && end->error == 0 && playedToTheEnd())
         reportCompleted(true);
+}
+
+bool MpvEngine::playedToTheEnd() const
+{
+    const double length = duration() / 1e6;
+    return length > 0 && m_lastPosition >= length - kEndTolerance;
 }
 
 void MpvEngine::updatePlaying()

@@ -55,6 +55,7 @@ private:
     void handle(const mpv_event& event);
     void onPropertyChange(const mpv_event& event);
     void onEndFile(const mpv_event& event);
+    bool playedToTheEnd() const;
     quint64 expect(Reply reply);
     void command(const char** args, Reply reply = {});
     void setFlag(const char* name, bool value);

@@ -201,6 +201,11 @@ void PlayerScreenState::cycleRepeat()
     emit repeatChanged();
 }
 
+QString PlayerScreenState::repeatGlyph() const
+{
+    return m_repeat == QLatin1StringView("one") ? QStringLiteral("↻¹") : QStringLiteral("↻");
+}
+
 // Settings ---------------------------------------------------------------------
 
 void PlayerScreenState::applyVolume()

@@ -27,6 +27,8 @@ class PlayerScreenState : public QObject
     Q_PROPERTY(bool playing READ playing NOTIFY playingChanged)
     Q_PROPERTY(bool shuffle READ shuffle NOTIFY shuffleChanged)
     Q_PROPERTY(QString repeat READ repeat NOTIFY repeatChanged)
+    Q_PROPERTY(QString repeatGlyph READ repeatGlyph NOTIFY repeatChanged)
+    Q_PROPERTY(bool repeatActive READ repeatActive NOTIFY repeatChanged)
     Q_PROPERTY(double volume READ volume NOTIFY volumeChanged)
     Q_PROPERTY(qint64 position READ position NOTIFY positionChanged)
     Q_PROPERTY(qint64 duration READ duration NOTIFY durationChanged)
@@ -40,6 +42,7 @@ class PlayerScreenState : public QObject
     Q_PROPERTY(int songCount READ songCount CONSTANT)
     Q_PROPERTY(QString currentTitle READ currentTitle NOTIFY indexChanged)
     Q_PROPERTY(QString currentArtist READ currentArtist NOTIFY indexChanged)
+    Q_PROPERTY(QString currentFile READ currentFile NOTIFY indexChanged)
     Q_PROPERTY(bool currentLiked READ currentLiked NOTIFY currentLikedChanged)
     Q_PROPERTY(QString timeText READ timeText NOTIFY timeChanged)
     Q_PROPERTY(double seekValue READ seekValue NOTIFY timeChanged)
@@ -63,6 +66,9 @@ public:
     bool playing() const { return m_playing; }
     bool shuffle() const { return m_shuffle; }
     QString repeat() const { return m_repeat; }
+    // The repeat button: "↻¹" for one song, "↻" otherwise; lit unless off.
+    QString repeatGlyph() const;
+    bool repeatActive() const { return m_repeat != QLatin1StringView("off"); }
     double volume() const { return m_volume; }
     qint64 position() const { return m_position; }
     qint64 duration() const { return m_duration; }
@@ -79,6 +85,7 @@ public:
     const Song& current() const { return m_songs.at(m_index); }
     QString currentTitle() const { return current().title(); }
     QString currentArtist() const { return current().artist(); }
+    QString currentFile() const { return current().file(); }
     bool currentLiked() const { return isLiked(current().file()); }
     bool isLiked(const QString& file) const { return m_likedSet.contains(file); }
     QString timeText() const;

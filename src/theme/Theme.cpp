@@ -1,7 +1,9 @@
 #include "theme/Theme.h"
 
 #include <QDirIterator>
+#include <QFont>
 #include <QFontDatabase>
+#include <QQuickStyle>
 
 QColor Theme::tint(const QColor& role, double opacity)
 {
@@ -10,9 +12,20 @@ QColor Theme::tint(const QColor& role, double opacity)
     return color;
 }
 
-void Theme::loadFonts()
+void Theme::install()
 {
     QDirIterator files(QStringLiteral(":/fonts"), {QStringLiteral("*.ttf")}, QDir::Files);
     while (files.hasNext())
         QFontDatabase::addApplicationFont(files.next());
+
+    // A symbol missing from a face is looked up in its substitutes before the
+    // system's fonts, so "◈" or "⌕" asked in the pixel face come from the
+    // bundled glyph face on every machine rather than from whatever is there.
+    const Theme theme;
+    for (const QString& face : {theme.m_pixelFace, theme.m_bodyFace, theme.m_displayFace})
+        QFont::insertSubstitution(face, theme.m_glyphFace);
+
+    // The controls draw their own looks; a fixed style keeps them the same
+    // whatever the desktop asks for.
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
 }

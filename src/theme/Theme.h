@@ -29,7 +29,11 @@ class Theme : public QObject
     Q_PROPERTY(QColor trackRowLine MEMBER m_trackRowLine CONSTANT)
     Q_PROPERTY(QColor queueRowLine MEMBER m_queueRowLine CONSTANT)
     Q_PROPERTY(QColor scrollThumb MEMBER m_scrollThumb CONSTANT)
+    // The dark scheme's own roles, seen only where an element names no colour.
     Q_PROPERTY(QColor themeText MEMBER m_themeText CONSTANT)
+    Q_PROPERTY(QColor schemeBackground MEMBER m_schemeBackground CONSTANT)
+    Q_PROPERTY(QColor schemeSecondary MEMBER m_schemeSecondary CONSTANT)
+    Q_PROPERTY(QColor schemeError MEMBER m_schemeError CONSTANT)
     Q_PROPERTY(double scrollBarThickness MEMBER m_scrollBarThickness CONSTANT)
     // Faces.
     Q_PROPERTY(QString pixelFace MEMBER m_pixelFace CONSTANT)
@@ -43,9 +47,10 @@ public:
     // A role's colour with its alpha channel replaced.
     Q_INVOKABLE static QColor tint(const QColor& role, double opacity);
 
-    // Registers the bundled faces with the font database; once, before the
-    // first window.
-    static void loadFonts();
+    // Registers the bundled faces, lets the glyph face stand in for symbols
+    // the other faces lack and fixes the controls' style; once, before the
+    // first window is loaded.
+    static void install();
 
 private:
     QColor m_accent{0xC2, 0xFF, 0x4D};
@@ -65,9 +70,12 @@ private:
     QColor m_queueRowLine{0x0F, 0x0F, 0x0F};
     QColor m_scrollThumb{0x2A, 0x2A, 0x2A};
     QColor m_themeText{0xFF, 0xFF, 0xFF};
+    QColor m_schemeBackground{0x12, 0x12, 0x12};
+    QColor m_schemeSecondary{0x03, 0xDA, 0xC6};
+    QColor m_schemeError{0xCF, 0x66, 0x79};
     double m_scrollBarThickness = 3.0;
     QString m_pixelFace = QStringLiteral("VT323");
     QString m_bodyFace = QStringLiteral("Space Grotesk");
     QString m_displayFace = QStringLiteral("Syne");
-    QString m_glyphFace = QStringLiteral("DejaVu Sans");
+    QString m_glyphFace = QStringLiteral("Symbola");
 };

@@ -1,9 +1,103 @@
 import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
 import Tavro
 
-// Placeholder until the region is built.
-Rectangle {
+// The page of the artist last opened from the grid: its songs, numbered from 1.
+Item {
+    id: page
+
     required property PlayerScreenState screenState
 
-    color: Theme.mainSurface
+    SongListModel {
+        id: songs
+
+        screenState: page.screenState
+        source: SongListModel.Artist
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+        // No artist opened yet: nothing to show.
+        visible: page.screenState.artist.length > 0
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.fillHeight: false
+            Layout.margins: 24
+            spacing: 0
+
+            Rectangle {
+                Layout.preferredWidth: back.implicitWidth + 24
+                Layout.preferredHeight: back.implicitHeight + 10
+                color: "transparent"
+                border.width: 1
+                border.color: Theme.rule
+
+                Text {
+                    id: back
+
+                    anchors.centerIn: parent
+                    text: "← ARTISTS"
+                    color: Theme.muted
+                    font.family: Theme.pixelFace
+                    font.pixelSize: 15
+                    font.letterSpacing: 1
+                }
+
+                MouseArea {
+                    objectName: "backToArtists"
+                    anchors.fill: parent
+                    onClicked: page.screenState.view = AppView.Artists
+                }
+            }
+
+            Item {
+                Layout.preferredWidth: 16
+            }
+
+            Text {
+                objectName: "artistName"
+                Layout.fillWidth: true
+                text: page.screenState.artist
+                elide: Text.ElideRight
+                color: Theme.themeText
+                font.family: Theme.bodyFace
+                font.pixelSize: 26
+                font.weight: Font.Bold
+                font.letterSpacing: 2
+            }
+
+            Text {
+                objectName: "artistTrackCount"
+                text: songs.count + " TRACKS"
+                color: Theme.muted
+                font.family: Theme.pixelFace
+                font.pixelSize: 14
+                font.letterSpacing: 2
+            }
+        }
+
+        Rule {
+            Layout.fillWidth: true
+        }
+
+        ListView {
+            id: list
+
+            objectName: "artistSongs"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ThinScrollBar {}
+            model: songs
+
+            delegate: TrackRow {
+                width: ListView.view.width
+                screenState: page.screenState
+            }
+        }
+    }
 }

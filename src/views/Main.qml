@@ -7,6 +7,9 @@ ApplicationWindow {
     id: window
 
     required property PlayerScreenState screenState
+    // True while the search field is being edited: keys then type into it
+    // instead of acting as shortcuts.
+    readonly property bool searchEditing: keys.editing
 
     width: 1200
     height: 760
@@ -16,14 +19,52 @@ ApplicationWindow {
     title: "TAVRO FM"
     color: Theme.base
 
-    // One listener around the whole screen feeds the shortcuts; it holds the
-    // keyboard focus whenever the search field is not being edited.
+    // The dark scheme, for whatever names no colour of its own.
+    palette {
+        window: Theme.base
+        windowText: Theme.themeText
+        base: Theme.schemeBackground
+        alternateBase: Theme.sidebarSurface
+        text: Theme.themeText
+        button: Theme.sidebarSurface
+        buttonText: Theme.themeText
+        brightText: "black"
+        highlight: Theme.accent
+        highlightedText: "black"
+        link: Theme.schemeSecondary
+        placeholderText: Theme.muted
+        toolTipBase: Theme.sidebarSurface
+        toolTipText: Theme.themeText
+    }
+
+    SongListModel {
+        id: displaySongs
+
+        screenState: window.screenState
+        source: SongListModel.Display
+    }
+
+    SongListModel {
+        id: likedSongs
+
+        screenState: window.screenState
+        source: SongListModel.Liked
+    }
+
+    // Sees every key of the window first: shortcuts unless the search field
+    // is being edited; Escape or a press elsewhere ends the editing.
+    KeyListener {
+        id: keys
+
+        screenState: window.screenState
+        focusTarget: screen
+    }
+
     Item {
         id: screen
 
         anchors.fill: parent
         focus: true
-        Keys.onPressed: event => window.screenState.handleKey(event.key, event.isAutoRepeat)
 
         ColumnLayout {
             anchors.fill: parent
@@ -34,13 +75,19 @@ ApplicationWindow {
                 Layout.fillHeight: true
                 spacing: 0
 
-                Sidebar {
+                Rectangle {
                     Layout.preferredWidth: 230
                     Layout.fillHeight: true
-                    screenState: window.screenState
+                    color: Theme.sidebarSurface
+
+                    Sidebar {
+                        anchors.fill: parent
+                        screenState: window.screenState
+                    }
                 }
 
                 Rectangle {
+                    objectName: "mainArea"
                     Layout.fillWidth: true
                     Layout.fillHeight: true
                     color: Theme.mainSurface
@@ -60,13 +107,20 @@ ApplicationWindow {
                             Layout.fillHeight: true
 
                             // Home, search and liked share one list and so one
-                            // scroll position.
+                            // scroll position; only its rows and title change.
                             SongList {
+                                objectName: "songList"
                                 anchors.fill: parent
                                 visible: window.screenState.view === AppView.Home
                                          || window.screenState.view === AppView.Search
                                          || window.screenState.view === AppView.Liked
                                 screenState: window.screenState
+                                songs: window.screenState.view === AppView.Liked ? likedSongs
+                                                                                 : displaySongs
+                                title: window.screenState.view === AppView.Liked
+                                       ? "LIKED SONGS"
+                                       : window.screenState.view === AppView.Search
+                                         ? "SEARCH RESULTS" : "ALL TRACKS"
                             }
 
                             // The grid and the artist page start at the top
@@ -92,6 +146,7 @@ ApplicationWindow {
             }
 
             PlayerBar {
+                objectName: "playerBar"
                 Layout.fillWidth: true
                 Layout.preferredHeight: 84
                 screenState: window.screenState

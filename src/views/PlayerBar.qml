@@ -1,8 +1,8 @@
 import QtQuick
-import QtQuick.Controls
 import Tavro
 
-// Placeholder until the region is built: the play control alone.
+// The strip along the bottom: seek slider over the song, the transport and
+// the volume, bass and queue controls.
 Rectangle {
     id: bar
 
@@ -10,9 +10,253 @@ Rectangle {
 
     color: Theme.playerBarSurface
 
-    Button {
-        anchors.centerIn: parent
-        text: bar.screenState.playing ? "⏸" : "▶"
-        onClicked: bar.screenState.togglePlay()
+    ThinSlider {
+        objectName: "seekSlider"
+        z: 1
+        y: 1
+        width: parent.width
+        height: 16
+        thumbRadius: 5
+        value: bar.screenState.seekValue
+        fillColor: Theme.accent
+        restColor: Theme.unlit
+        thumbColor: Theme.accent
+        onStarted: value => {
+            bar.screenState.beginSeekDrag();
+            bar.screenState.moveSeekDrag(value);
+        }
+        onMoved: value => bar.screenState.moveSeekDrag(value)
+        onFinished: value => bar.screenState.endSeekDrag(value)
+    }
+
+    Rectangle {
+        z: 2
+        width: parent.width
+        height: 1
+        color: Theme.rule
+    }
+
+    Item {
+        id: content
+
+        anchors.fill: parent
+        anchors.topMargin: 17
+        anchors.leftMargin: 20
+        anchors.rightMargin: 20
+
+        // Left group: half of what the centre group leaves.
+        Row {
+            id: left
+
+            anchors.left: parent.left
+            anchors.verticalCenter: parent.verticalCenter
+            width: (content.width - centre.width) / 2
+            spacing: 12
+
+            Rectangle {
+                objectName: "eqBox"
+                width: 42
+                height: 42
+                color: Theme.well
+                border.color: bar.screenState.playing ? Theme.accent : Theme.rule
+                border.width: bar.screenState.playing ? 1.5 : 1
+
+                Item {
+                    objectName: "eqBars"
+                    anchors.centerIn: parent
+                }
+            }
+
+            Column {
+                anchors.verticalCenter: parent.verticalCenter
+                width: Math.min(Math.max(songTitle.implicitWidth, songArtist.implicitWidth),
+                                left.width - 42 - like.width - 2 * left.spacing - 12)
+                spacing: 2
+
+                Text {
+                    id: songTitle
+
+                    objectName: "barTitle"
+                    width: parent.width
+                    text: bar.screenState.currentTitle
+                    elide: Text.ElideRight
+                    font.family: Theme.bodyFace
+                    font.pixelSize: 12
+                    font.weight: Font.DemiBold
+                    color: bar.screenState.playing ? Theme.accent : Theme.text
+                }
+
+                Text {
+                    id: songArtist
+
+                    width: parent.width
+                    text: bar.screenState.currentArtist
+                    elide: Text.ElideRight
+                    font.family: Theme.pixelFace
+                    font.pixelSize: 13
+                    font.letterSpacing: 1
+                    color: Theme.muted
+                }
+            }
+
+            Text {
+                id: like
+
+                objectName: "barLike"
+                anchors.verticalCenter: parent.verticalCenter
+                text: bar.screenState.currentLiked ? "♥" : "♡"
+                font.family: Theme.glyphFace
+                font.pixelSize: 16
+                color: bar.screenState.currentLiked ? Theme.alert : Theme.muted
+
+                MouseArea {
+                    anchors.fill: parent
+                    anchors.margins: -6
+                    onClicked: bar.screenState.toggleLike(bar.screenState.currentFile)
+                }
+            }
+        }
+
+        Row {
+            id: centre
+
+            anchors.centerIn: parent
+            spacing: 12
+
+            CtrlBtn {
+                objectName: "shuffleButton"
+                anchors.verticalCenter: parent.verticalCenter
+                glyph: "⇄"
+                active: bar.screenState.shuffle
+                onTap: bar.screenState.toggleShuffle()
+            }
+
+            CtrlBtn {
+                objectName: "prevButton"
+                anchors.verticalCenter: parent.verticalCenter
+                glyph: "◀◀"
+                active: false
+                onTap: bar.screenState.prevTrack()
+            }
+
+            Item {
+                width: 44
+                height: 44
+
+                // Drawn once; only its opacity follows play and pause.
+                GlowItem {
+                    anchors.centerIn: parent
+                    width: implicitWidth
+                    height: implicitHeight
+                    diameter: 44
+                    blurRadius: 18
+                    color: Theme.tint(Theme.accent, 0.35)
+                    opacity: bar.screenState.playing ? 1 : 0
+
+                    Behavior on opacity {
+                        NumberAnimation {
+                            duration: 150
+                        }
+                    }
+                }
+
+                Rectangle {
+                    objectName: "playButton"
+                    anchors.fill: parent
+                    radius: 22
+                    color: Theme.accent
+
+                    Text {
+                        anchors.centerIn: parent
+                        text: bar.screenState.playing ? "⏸" : "▶"
+                        font.family: Theme.glyphFace
+                        font.pixelSize: 17
+                        color: Theme.base
+                    }
+
+                    MouseArea {
+                        anchors.fill: parent
+                        onClicked: bar.screenState.togglePlay()
+                    }
+                }
+            }
+
+            CtrlBtn {
+                objectName: "nextButton"
+                anchors.verticalCenter: parent.verticalCenter
+                glyph: "▶▶"
+                active: false
+                onTap: bar.screenState.nextTrack()
+            }
+
+            CtrlBtn {
+                objectName: "repeatButton"
+                anchors.verticalCenter: parent.verticalCenter
+                glyph: bar.screenState.repeatGlyph
+                active: bar.screenState.repeatActive
+                onTap: bar.screenState.cycleRepeat()
+            }
+        }
+
+        Row {
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 10
+
+            Text {
+                objectName: "timeLabel"
+                anchors.verticalCenter: parent.verticalCenter
+                text: bar.screenState.timeText
+                font.family: Theme.pixelFace
+                font.pixelSize: 13
+                font.letterSpacing: 1
+                color: Theme.muted
+            }
+
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: "VOL"
+                font.family: Theme.pixelFace
+                font.pixelSize: 13
+                color: Theme.muted
+            }
+
+            ThinSlider {
+                objectName: "volumeSlider"
+                anchors.verticalCenter: parent.verticalCenter
+                width: 72
+                height: 16
+                thumbRadius: 4
+                value: bar.screenState.volume
+                fillColor: Theme.muted
+                restColor: Theme.unlit
+                thumbColor: Theme.text
+                onStarted: value => bar.screenState.setVolumeFromSlider(value)
+                onMoved: value => bar.screenState.setVolumeFromSlider(value)
+            }
+
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: "BASS"
+                font.family: Theme.pixelFace
+                font.pixelSize: 13
+                color: Theme.muted
+            }
+
+            Item {
+                objectName: "bassBars"
+                anchors.verticalCenter: parent.verticalCenter
+                width: 70
+                height: 14
+            }
+
+            CtrlBtn {
+                objectName: "queueButton"
+                anchors.verticalCenter: parent.verticalCenter
+                glyph: "≡"
+                active: bar.screenState.showQueue
+                onTap: bar.screenState.showQueue = !bar.screenState.showQueue
+            }
+        }
     }
 }

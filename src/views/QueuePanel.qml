@@ -1,9 +1,85 @@
 import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
 import Tavro
 
-// Placeholder until the region is built.
+// The whole catalogue in its own order, the current song marked; always
+// present, so its list keeps its place while the panel is out of sight.
 Rectangle {
+    id: panel
+
     required property PlayerScreenState screenState
 
-    color: Theme.mainSurface
+    color: Theme.queueSurface
+
+    // The panel lies over the main area: nothing pressed or scrolled on it
+    // may reach what is underneath.
+    MouseArea {
+        anchors.fill: parent
+        onWheel: wheel => wheel.accepted = true
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 1
+        spacing: 0
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.fillHeight: false
+            Layout.margins: 16
+
+            Text {
+                Layout.fillWidth: true
+                text: "QUEUE"
+                color: Theme.accent
+                font.family: Theme.bodyFace
+                font.pixelSize: 16
+                font.weight: Font.Bold
+                font.letterSpacing: 2
+            }
+
+            Text {
+                objectName: "closeQueue"
+                text: "✕"
+                color: Theme.muted
+                font.family: Theme.pixelFace
+                font.pixelSize: 18
+
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: panel.screenState.showQueue = false
+                }
+            }
+        }
+
+        Rule {
+            Layout.fillWidth: true
+        }
+
+        ListView {
+            id: list
+
+            objectName: "queueList"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ThinScrollBar {}
+
+            model: SongListModel {
+                screenState: panel.screenState
+                source: SongListModel.Queue
+            }
+
+            delegate: QueueRow {
+                width: ListView.view.width
+                screenState: panel.screenState
+            }
+        }
+    }
+
+    Rule {
+        height: parent.height
+    }
 }

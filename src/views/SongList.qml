@@ -1,9 +1,84 @@
 import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
 import Tavro
 
-// Placeholder until the region is built.
-Rectangle {
-    required property PlayerScreenState screenState
+// A heading with its count over the rows of one song list, or "NOTHING HERE".
+Item {
+    id: list
 
-    color: Theme.mainSurface
+    required property PlayerScreenState screenState
+    required property string title
+    required property SongListModel songs
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        Column {
+            Layout.fillWidth: true
+            Layout.leftMargin: 24
+            Layout.topMargin: 22
+            Layout.bottomMargin: 14
+            spacing: 2
+
+            Text {
+                objectName: "listTitle"
+                text: list.title
+                font.family: Theme.bodyFace
+                font.pixelSize: 28
+                font.weight: Font.Bold
+                font.letterSpacing: 2
+                color: Theme.text
+            }
+
+            Text {
+                objectName: "trackCount"
+                text: list.songs.count + " TRACKS"
+                font.family: Theme.pixelFace
+                font.pixelSize: 14
+                font.letterSpacing: 2
+                color: Theme.muted
+            }
+        }
+
+        Rectangle {
+            Layout.fillWidth: true
+            Layout.preferredHeight: 1
+            color: Theme.rule
+        }
+
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            ListView {
+                id: rows
+
+                objectName: "trackList"
+                anchors.fill: parent
+                clip: true
+                visible: count > 0
+                boundsBehavior: Flickable.StopAtBounds
+                model: list.songs
+                ScrollBar.vertical: ThinScrollBar {}
+
+                delegate: TrackRow {
+                    width: ListView.view.width
+                    screenState: list.screenState
+                }
+            }
+
+            Text {
+                objectName: "nothingHere"
+                anchors.centerIn: parent
+                visible: list.songs.count === 0
+                text: "NOTHING HERE"
+                font.family: Theme.pixelFace
+                font.pixelSize: 22
+                font.letterSpacing: 3
+                color: Theme.muted
+            }
+        }
+    }
 }

@@ -7,14 +7,14 @@
 #include "theme/Theme.h"
 
 #include <QGuiApplication>
-#include <QWindow>
+#include <QQuickWindow>
 
 TavroApp::TavroApp(const Deployment& deployment)
     : m_songs(deployment), m_store(std::make_unique<SettingsStore>(SettingsStore::defaultPath()))
 {
     QGuiApplication::setApplicationName(QStringLiteral("TAVRO FM"));
     QGuiApplication::setDesktopFileName(QStringLiteral("tavro-fm"));
-    Theme::loadFonts();
+    Theme::install();
 
     auto engine = std::make_unique<MpvEngine>(MpvEngine::Config{deployment.caFile, {}});
     m_state = std::make_unique<PlayerScreenState>(m_songs, std::move(engine), m_store.get());
@@ -23,8 +23,7 @@ TavroApp::TavroApp(const Deployment& deployment)
     m_qml.setInitialProperties(
         {{QStringLiteral("screenState"), QVariant::fromValue(m_state.get())}});
     m_qml.load(QUrl(QStringLiteral("qrc:/Tavro/views/Main.qml")));
-    m_mpris = std::make_unique<MprisService>(*m_state,
-                                             qobject_cast<QWindow*>(m_qml.rootObjects().value(0)));
+    m_mpris = std::make_unique<MprisService>(*m_state, window());
 }
 
 TavroApp::~TavroApp()
@@ -37,4 +36,10 @@ int TavroApp::exec()
     if (m_qml.rootObjects().isEmpty())
         return 1;
     return QGuiApplication::exec();
+}
+
+QQuickWindow* TavroApp::window() const
+{
+    const QList<QObject*> roots = m_qml.rootObjects();
+    return roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.first());
 }

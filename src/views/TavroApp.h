@@ -8,6 +8,7 @@
 
 class MprisService;
 class PlayerScreenState;
+class QQuickWindow;
 class SettingsStore;
 
 // The application root: the one window with its screen, over the real engine
@@ -20,6 +21,9 @@ public:
 
     // Runs until the window closes.
     int exec();
+
+    PlayerScreenState& state() const { return *m_state; }
+    QQuickWindow* window() const;
 
 private:
     Catalogue m_songs;

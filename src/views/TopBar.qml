@@ -1,9 +1,118 @@
 import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
 import Tavro
 
-// Placeholder until the region is built.
+// The head of the main area: the search field, the way into the search
+// results, and the station's "LIVE" badge.
 Rectangle {
+    id: bar
+
     required property PlayerScreenState screenState
 
     color: Theme.mainSurface
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 24
+        anchors.rightMargin: 24
+        anchors.topMargin: 12
+        anchors.bottomMargin: 12 + 1
+        spacing: 16
+
+        Rectangle {
+            Layout.fillWidth: true
+            Layout.preferredHeight: 36
+            color: Theme.well
+            border.width: 1
+            border.color: Theme.rule
+
+            RowLayout {
+                anchors.fill: parent
+                anchors.leftMargin: 12
+                anchors.rightMargin: 12
+                spacing: 10
+
+                Text {
+                    text: "⌕"
+                    color: Theme.muted
+                    font.family: Theme.pixelFace
+                    font.pixelSize: 18
+                }
+
+                TextField {
+                    id: field
+
+                    objectName: "searchField"
+                    Layout.fillWidth: true
+                    padding: 0
+                    color: Theme.text
+                    selectionColor: Theme.tint(Theme.accent, 0.25)
+                    selectedTextColor: Theme.text
+                    font.family: Theme.bodyFace
+                    font.pixelSize: 13
+                    background: Item {}
+                    // Program changes (clearing) are not edits, so they never
+                    // run the edit rule.
+                    onTextEdited: bar.screenState.editQuery(text)
+
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        visible: field.text.length === 0 && field.preeditText.length === 0
+                        text: "SEARCH TRACKS..."
+                        color: Theme.muted
+                        font.family: Theme.pixelFace
+                        font.pixelSize: 14
+                        font.letterSpacing: 1
+                    }
+
+                    Connections {
+                        target: bar.screenState
+
+                        function onQueryCleared() {
+                            field.clear();
+                        }
+                    }
+                }
+
+                Text {
+                    objectName: "clearSearch"
+                    visible: bar.screenState.query.length > 0
+                    text: "✕"
+                    color: Theme.muted
+                    font.family: Theme.pixelFace
+                    font.pixelSize: 16
+
+                    MouseArea {
+                        anchors.fill: parent
+                        onClicked: bar.screenState.clearQuery()
+                    }
+                }
+            }
+        }
+
+        Rectangle {
+            Layout.preferredHeight: live.implicitHeight + 8
+            Layout.preferredWidth: live.implicitWidth + 20
+            color: Theme.tint(Theme.accent, 0.06)
+            border.width: 1
+            border.color: Theme.tint(Theme.accent, 0.25)
+
+            Text {
+                id: live
+
+                anchors.centerIn: parent
+                text: "LIVE"
+                color: Theme.accent
+                font.family: Theme.pixelFace
+                font.pixelSize: 14
+                font.letterSpacing: 2
+            }
+        }
+    }
+
+    Rule {
+        anchors.bottom: parent.bottom
+        width: parent.width
+    }
 }

@@ -1,8 +1,11 @@
 import QtQuick
+import QtQuick.Layouts
 import Tavro
 
-// Placeholder until the row is built: one song of a SongListModel.
+// One song of a SongListModel: number or "▶", title over artist, like toggle.
 Item {
+    id: row
+
     required property PlayerScreenState screenState
     required property string title
     required property string artist
@@ -12,5 +15,87 @@ Item {
     required property bool liked
     required property string marker
 
-    height: 56
+    objectName: "trackRow"
+    implicitHeight: 54
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.tint(Theme.accent, row.current ? 0.04 : 0)
+
+        Behavior on color {
+            ColorAnimation {
+                duration: 100
+                easing.type: Easing.Linear
+            }
+        }
+    }
+
+    Rectangle {
+        anchors.bottom: parent.bottom
+        width: parent.width
+        height: 1
+        color: Theme.trackRowLine
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        cursorShape: Qt.PointingHandCursor
+        onClicked: row.screenState.loadTrack(row.catalogueIndex)
+    }
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 24
+        anchors.rightMargin: 24
+        spacing: 12
+
+        Text {
+            objectName: "marker"
+            Layout.preferredWidth: 32
+            horizontalAlignment: Text.AlignHCenter
+            text: row.marker
+            font.family: Theme.pixelFace
+            font.pixelSize: 15
+            color: row.current ? Theme.accent : Theme.muted
+        }
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 2
+
+            Text {
+                Layout.fillWidth: true
+                text: row.title
+                elide: Text.ElideRight
+                font.family: Theme.bodyFace
+                font.pixelSize: 13
+                font.weight: Font.Medium
+                color: row.current ? Theme.accent : Theme.text
+            }
+
+            Text {
+                Layout.fillWidth: true
+                text: row.artist
+                elide: Text.ElideRight
+                font.family: Theme.bodyFace
+                font.pixelSize: 11
+                color: Theme.muted
+            }
+        }
+
+        Text {
+            objectName: "likeToggle"
+            text: row.liked ? "♥" : "♡"
+            font.family: Theme.glyphFace
+            font.pixelSize: 16
+            color: row.liked ? Theme.alert : Theme.muted
+
+            MouseArea {
+                anchors.fill: parent
+                anchors.margins: -6
+                cursorShape: Qt.PointingHandCursor
+                onClicked: row.screenState.toggleLike(row.file)
+            }
+        }
+    }
 }

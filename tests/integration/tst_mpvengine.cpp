@@ -68,6 +68,23 @@ private slots:
         QCOMPARE(completed.count(), 1);
     }
 
+    void aFinishedSongStartsAgainFromItsBeginning()
+    {
+        // What repeat "one" asks at each end: seek to zero, then play.
+        auto engine = makeEngine();
+        QSignalSpy completed(engine.get(), &AudioEngine::completedChanged);
+        engine->open(m_server.url(kShortA), true);
+        for (int end = 1; end <= 2; ++end) {
+            QTRY_VERIFY_WITH_TIMEOUT(engine->completed(), 15000);
+            QVERIFY(!engine->playing());
+            engine->seek(0);
+            engine->play();
+            QVERIFY(waitPlaying(*engine));
+            QVERIFY(engine->position() < 1'000'000);
+        }
+        QCOMPARE(completed.count(), 4); // true, false at each seek
+    }
+
     void encodedNamesPlay()
     {
         auto engine = makeEngine();

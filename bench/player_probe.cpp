@@ -1,0 +1,134 @@
+// The player itself, built with time stamps for the benchmark suite: the same
+// library and composition as the program, plus a driver that measures.
+//
+//   player_probe startup T0      first frame drawn, in ms after T0
+//   player_probe timings T0 N    N clicks to playing, far seeks, automatic advances
+//   player_probe play T0 S       plays for S seconds (CPU and memory read from outside)
+//   player_probe idle T0 S       stays paused for S seconds
+//
+// T0 is the caller's CLOCK_MONOTONIC in nanoseconds just before it started us.
+#include "catalogue/Deployment.h"
+#include "player/MpvEngine.h"
+#include "player/PlayerScreenState.h"
+#include "views/TavroApp.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QQuickWindow>
+#include <QTimer>
+#include <QtQml/QQmlExtensionPlugin>
+
+#include <cstdio>
+#include <ctime>
+#include <functional>
+
+Q_IMPORT_QML_PLUGIN(TavroPlugin)
+
+namespace {
+
+qint64 monotonicNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+// Runs the event loop until done() holds; false after the timeout.
+bool waitUntil(const std::function<bool()>& done, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    }
+    return true;
+}
+
+double msSince(qint64 startNs)
+{
+    return (monotonicNs() - startNs) / 1e6;
+}
+
+void measureTimings(PlayerScreenState& state, int rounds)
+{
+    AudioEngine* engine = state.player();
+    const int songs = state.songCount();
+    for (int k = 0; k < rounds; ++k) {
+        const int song = (k * 7 + 3) % songs;
+        qint64 start = monotonicNs();
+        state.loadTrack(song);
+        if (!waitUntil([&] { return state.playing(); }, 10000)) {
+            std::printf("click timeout\n");
+            continue;
+        }
+        std::printf("click %.1f\n", msSince(start));
+        waitUntil([&] { return state.duration() > 0; }, 5000);
+
+        const qint64 target = state.duration() * 9 / 10;
+        start = monotonicNs();
+        engine->seek(target);
+        if (waitUntil([&] { return state.position() >= target - 500'000; }, 10000))
+            std::printf("seek %.1f\n", msSince(start));
+
+        // Near the end, then time from the completion to the next song playing.
+        qint64 completedAt = 0;
+        const auto watch = QObject::connect(engine, &AudioEngine::completedChanged, [&](bool done) {
+            if (done)
+                completedAt = monotonicNs();
+        });
+        engine->seek(state.duration() - 1'500'000);
+        if (waitUntil([&] { return completedAt != 0; }, 15000) &&
+            waitUntil([&] { return state.playing() && state.index() != song; }, 10000)) {
+            std::printf("gap %.1f\n", (monotonicNs() - completedAt) / 1e6);
+        }
+        QObject::disconnect(watch);
+        std::fflush(stdout);
+    }
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QGuiApplication app(argc, argv);
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s startup|timings|play|idle T0 [N|SECONDS]\n", argv[0]);
+        return 2;
+    }
+    const QByteArray mode = argv[1];
+    const qint64 t0 = QByteArray(argv[2]).toLongLong();
+    const int amount = argc > 3 ? QByteArray(argv[3]).toInt() : 0;
+    if (const QString problem = MpvEngine::initialise(); !problem.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(problem));
+        return 1;
+    }
+    TavroApp tavro(builtInDeployment());
+    QQuickWindow* window = tavro.window();
+    if (window == nullptr)
+        return 1;
+    QObject::connect(window, &QQuickWindow::frameSwapped, window, [t0, &mode] {
+        static bool first = true;
+        if (!first)
+            return;
+        first = false;
+        std::printf("first-frame %.1f\n", (monotonicNs() - t0) / 1e6);
+        std::fflush(stdout);
+        if (mode == "startup")
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    });
+
+    if (mode == "timings") {
+        QTimer::singleShot(500, [&] {
+            measureTimings(tavro.state(), amount);
+            QCoreApplication::quit();
+        });
+    } else if (mode == "play" || mode == "idle") {
+        if (mode == "play")
+            QTimer::singleShot(500, [&] { tavro.state().togglePlay(); });
+        QTimer::singleShot(amount * 1000, qApp, &QCoreApplication::quit);
+    }
+    return tavro.exec();
+}

@@ -1,0 +1,71 @@
+import QtQuick
+import Tavro
+
+// One artist of the grid: initials, name and song count.
+Rectangle {
+    id: tile
+
+    required property PlayerScreenState screenState
+    required property string name
+    required property string initials
+    required property int count
+
+    color: Theme.well
+    border.width: 1
+    border.color: Theme.rule
+
+    Column {
+        anchors.centerIn: parent
+        width: parent.width - 2 * 14
+
+        Text {
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            text: tile.initials
+            color: Theme.accent
+            font.family: Theme.bodyFace
+            font.pixelSize: 30
+            font.weight: Font.ExtraBold
+            font.letterSpacing: 1
+        }
+
+        Item {
+            width: 1
+            height: 8
+        }
+
+        Text {
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            text: tile.name
+            color: Theme.text
+            font.family: Theme.bodyFace
+            font.pixelSize: 11
+            font.weight: Font.Medium
+            wrapMode: Text.Wrap
+            maximumLineCount: 2
+            elide: Text.ElideRight
+        }
+
+        Item {
+            width: 1
+            height: 4
+        }
+
+        Text {
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            text: tile.count + " tracks"
+            color: Theme.muted
+            font.family: Theme.pixelFace
+            font.pixelSize: 13
+            font.letterSpacing: 1
+        }
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        cursorShape: Qt.PointingHandCursor
+        onClicked: tile.screenState.openArtist(tile.name)
+    }
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "catalogue/Catalogue.h"
+#include "player/PlayerScreenState.h"
+#include "support/FakeEngine.h"
+
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <memory>
+
+// The real screen (Main.qml) over a small made-up catalogue and the recording
+// engine, with no preference store, as the program composes it.
+class ScreenFixture
+{
+public:
+    explicit ScreenFixture(const Deployment& deployment = ScreenFixture::deployment());
+    ~ScreenFixture();
+
+    static Deployment deployment();
+    // Two artists that differ only in letter case, and songs without an
+    // artist ("TAVRO FM") spread apart.
+    static Deployment browsingDeployment();
+
+    // The items of that name, in tree order; only visible ones unless asked.
+    QList<QQuickItem*> findAll(const QString& name, bool visibleOnly = true) const;
+    QQuickItem* find(const QString& name) const;
+    static QQuickItem* childNamed(QQuickItem* root, const QString& name);
+    static QList<QQuickItem*> itemsNamed(QQuickItem* root, const QString& name, bool visibleOnly);
+    // The shown track rows, by their catalogue index.
+    QQuickItem* row(int catalogueIndex) const;
+    QList<QQuickItem*> rows() const;
+
+    // The visible text item that shows exactly this text.
+    QQuickItem* textItem(const QString& text) const;
+
+    void click(QQuickItem* item, QPointF at = {-1, -1});
+    void click(const QString& name) { click(find(name)); }
+    QPoint scenePoint(QQuickItem* item, QPointF at) const;
+
+    Catalogue songs;
+    FakeEngine* engine = nullptr;
+    std::unique_ptr<PlayerScreenState> state;
+    QQmlApplicationEngine qml;
+    QQuickWindow* window = nullptr;
+};

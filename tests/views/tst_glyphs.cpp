@@ -1,0 +1,93 @@
+// Every symbol the screen shows is drawn by a bundled face, never as a box.
+#include "theme/Theme.h"
+
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QRawFont>
+#include <QTest>
+#include <QTextLayout>
+
+class TestGlyphs : public QObject
+{
+    Q_OBJECT
+
+private:
+    Theme theme;
+
+    QString face(const QString& role) const { return theme.property(role.toLatin1()).toString(); }
+
+private slots:
+    void initTestCase() { Theme::install(); }
+
+    void bundledFacesAreThere_data()
+    {
+        QTest::addColumn<QString>("family");
+        for (const char* role : {"pixelFace", "bodyFace", "displayFace", "glyphFace"})
+            QTest::newRow(role) << face(QString::fromLatin1(role));
+    }
+
+    void bundledFacesAreThere()
+    {
+        QFETCH(QString, family);
+        QVERIFY(QFontDatabase::families().contains(family));
+    }
+
+    void glyphFaceFileHoldsEverySymbol()
+    {
+        const QRawFont raw(QStringLiteral(":/fonts/Symbola_400Regular.ttf"), 16);
+        QVERIFY(raw.isValid());
+        QCOMPARE(raw.familyName(), face(QStringLiteral("glyphFace")));
+        for (QChar c : QStringLiteral("▶⏸◀⇄↻¹≡♥♡◈⌕▦✕←"))
+            QVERIFY2(raw.supportsCharacter(c), qPrintable(QString(c)));
+    }
+
+    // Each text as a face draws it: the glyphs come from the face named, or
+    // for symbols it lacks from the glyph face, and none is the missing glyph.
+    void symbolsDrawInTheirFace_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<QString>("text");
+        const QStringList glyphs = {u"▶"_qs, u"⏸"_qs, u"◀◀"_qs, u"▶▶"_qs, u"⇄"_qs,
+                                    u"↻"_qs, u"↻¹"_qs,  u"≡"_qs,  u"♥"_qs,  u"♡"_qs};
+        for (const QString& g : glyphs)
+            QTest::addRow("glyph face %s", qPrintable(g)) << u"glyphFace"_qs << g;
+        for (const QString& g :
+             {u"◈"_qs, u"⌕"_qs, u"▦"_qs, u"✕"_qs, u"←"_qs, u"▶"_qs, u"← ARTISTS"_qs})
+            QTest::addRow("pixel face %s", qPrintable(g)) << u"pixelFace"_qs << g;
+    }
+
+    void symbolsDrawInTheirFace()
+    {
+        QFETCH(QString, role);
+        QFETCH(QString, text);
+        QFont font(face(role));
+        font.setPixelSize(16);
+        QTextLayout layout(text, font);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        const QStringList allowed = {face(role), face(QStringLiteral("glyphFace"))};
+        int glyphs = 0;
+        for (const QGlyphRun& run : layout.glyphRuns()) {
+            QVERIFY2(allowed.contains(run.rawFont().familyName()),
+                     qPrintable(run.rawFont().familyName()));
+            for (quint32 index : run.glyphIndexes()) {
+                QVERIFY(index != 0);
+                ++glyphs;
+            }
+        }
+        QVERIFY(glyphs >= 1);
+    }
+
+    void bodyFaceStopsAtBold()
+    {
+        QFont font(face(QStringLiteral("bodyFace")));
+        font.setPixelSize(30);
+        font.setWeight(QFont::ExtraBold);
+        QCOMPARE(QFontInfo(font).styleName(), QStringLiteral("Bold"));
+    }
+};
+
+QTEST_MAIN(TestGlyphs)
+#include "tst_glyphs.moc"

@@ -1,0 +1,143 @@
+// The rules behind the player bar's readouts and buttons, without a window.
+#include "catalogue/Catalogue.h"
+#include "player/PlayerScreenState.h"
+#include "player/TimeFormat.h"
+#include "support/FakeEngine.h"
+#include "views/GlowItem.h"
+
+#include <QTest>
+
+namespace {
+
+Deployment twoSongs()
+{
+    return {{QStringLiteral("A - One.mp3"), QStringLiteral("B - Two.mp3")},
+            QStringLiteral("https://127.0.0.1/songs/"),
+            {}};
+}
+
+} // namespace
+
+class TestScreenRules : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void formatsDurations_data()
+    {
+        QTest::addColumn<qint64>("us");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("zero") << qint64(0) << u"0:00"_qs;
+        QTest::newRow("9 s") << qint64(9'000'000) << u"0:09"_qs;
+        QTest::newRow("59.9 s") << qint64(59'900'000) << u"0:59"_qs;
+        QTest::newRow("61 s") << qint64(61'000'000) << u"1:01"_qs;
+        QTest::newRow("1 h 2 min 5 s") << qint64(3'725'000'000) << u"62:05"_qs;
+    }
+
+    void formatsDurations()
+    {
+        QFETCH(qint64, us);
+        QFETCH(QString, text);
+        QCOMPARE(fmt(us), text);
+    }
+
+    void seekValueAndItsInverse_data()
+    {
+        QTest::addColumn<qint64>("duration");
+        QTest::addColumn<qint64>("position");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<double>("picked");
+        QTest::addColumn<qint64>("target");
+        QTest::newRow("no duration") << qint64(0) << qint64(5'000'000) << 0.0 << 0.7 << qint64(0);
+        QTest::newRow("half way") << qint64(200'000'000) << qint64(100'000'000) << 0.5 << 0.25
+                                  << qint64(50'000'000);
+        QTest::newRow("past the end")
+            << qint64(100'000'000) << qint64(120'000'000) << 1.0 << 1.0 << qint64(100'000'000);
+        // Whole milliseconds on both sides; a half rounds away from zero.
+        QTest::newRow("sub-millisecond")
+            << qint64(3'999) << qint64(1'999) << 1.0 / 3 << 0.5 << qint64(2'000);
+    }
+
+    void seekValueAndItsInverse()
+    {
+        QFETCH(qint64, duration);
+        QFETCH(qint64, position);
+        QFETCH(double, value);
+        QFETCH(double, picked);
+        QFETCH(qint64, target);
+        Catalogue songs(twoSongs());
+        auto fake = std::make_unique<FakeEngine>();
+        FakeEngine* engine = fake.get();
+        PlayerScreenState state(songs, std::move(fake), nullptr);
+        state.initState();
+        engine->reportDuration(duration);
+        engine->reportPosition(position);
+        QCOMPARE(state.seekValue(), value);
+        QCOMPARE(state.seekTarget(picked), target);
+        state.dispose();
+    }
+
+    void repeatGlyphFollowsTheMode()
+    {
+        Catalogue songs(twoSongs());
+        PlayerScreenState state(songs, std::make_unique<FakeEngine>(), nullptr);
+        const QList<std::tuple<QString, QString, bool>> cycle = {
+            {u"off"_qs, u"↻"_qs, false},
+            {u"all"_qs, u"↻"_qs, true},
+            {u"one"_qs, u"↻¹"_qs, true},
+            {u"off"_qs, u"↻"_qs, false},
+        };
+        for (const auto& [mode, glyph, active] : cycle) {
+            QCOMPARE(state.repeat(), mode);
+            QCOMPARE(state.repeatGlyph(), glyph);
+            QCOMPARE(state.repeatActive(), active);
+            state.cycleRepeat();
+        }
+    }
+
+    void bassBarsStepTheLevel_data()
+    {
+        QTest::addColumn<int>("before");
+        QTest::addColumn<int>("bar");
+        QTest::addColumn<int>("after");
+        QTest::newRow("5, bar 3") << 5 << 3 << 3;
+        QTest::newRow("5, bar 5") << 5 << 5 << 4;
+        QTest::newRow("5, bar 8") << 5 << 8 << 8;
+        QTest::newRow("1, bar 1") << 1 << 1 << 0;
+        QTest::newRow("0, bar 10") << 0 << 10 << 10;
+    }
+
+    void bassBarsStepTheLevel()
+    {
+        QFETCH(int, before);
+        QFETCH(int, bar);
+        QFETCH(int, after);
+        Catalogue songs(twoSongs());
+        PlayerScreenState state(songs, std::make_unique<FakeEngine>(), nullptr);
+        state.pickBassBar(before);
+        QCOMPARE(state.bass(), before);
+        state.pickBassBar(bar);
+        QCOMPARE(state.bass(), after);
+    }
+
+    void glowIsASoftHaloOfTheColour()
+    {
+        const QColor colour(0xC2, 0xFF, 0x4D);
+        QColor tinted = colour;
+        tinted.setAlphaF(0.35f);
+        const QImage glow = GlowItem::render(tinted, 44, 18);
+        // sigma 0.57735 × 18 + 0.5 reaches 33 pixels beyond the disc.
+        QCOMPARE(glow.size(), QSize(44 + 2 * 33, 44 + 2 * 33));
+        const QColor centre = glow.pixelColor(55, 55);
+        QVERIFY(centre.alpha() > 70 && centre.alpha() <= 90);
+        QCOMPARE(centre.green(), 0xFF);
+        QCOMPARE(glow.pixelColor(0, 0).alpha(), 0);
+        // Round and fading outwards.
+        QCOMPARE(glow.pixelColor(55, 10).alpha(), glow.pixelColor(10, 55).alpha());
+        QVERIFY(glow.pixelColor(55, 10).alpha() < glow.pixelColor(55, 25).alpha());
+        QVERIFY(glow.pixelColor(55, 25).alpha() < centre.alpha());
+    }
+};
+
+QTEST_MAIN(TestScreenRules)
+#include "tst_screenrules.moc"
