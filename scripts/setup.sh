@@ -19,8 +19,8 @@ packages=(
   qml6-module-qtquick qml6-module-qtquick-window qml6-module-qtqml-workerscript
   qml6-module-qtquick-controls qml6-module-qtquick-templates qml6-module-qtquick-layouts
   qml6-module-qttest
-  xvfb xauth nginx openssl ffmpeg curl ca-certificates fonts-dejavu-core
-  dbus at-spi2-core python3-pyatspi fonts-symbola
+  xvfb xauth nginx openssl ffmpeg curl ca-certificates fonts-dejavu-core fonts-symbola
+  dbus-daemon at-spi2-core python3-pyatspi playerctl desktop-file-utils dpkg-dev
   nodejs npm
 )
 

@@ -1,5 +1,6 @@
 #include "views/TavroApp.h"
 
+#include "player/MprisService.h"
 #include "player/MpvEngine.h"
 #include "player/PlayerScreenState.h"
 #include "player/SettingsStore.h"
@@ -26,6 +27,7 @@ TavroApp::TavroApp(const Deployment& deployment)
     // The module's qmldir, which names its QML types, lies at :/Tavro.
     m_qml.addImportPath(QStringLiteral("qrc:/"));
     m_qml.load(QUrl(QStringLiteral("qrc:/Tavro/views/Main.qml")));
+    m_mpris = std::make_unique<MprisService>(*m_state, window());
 }
 
 TavroApp::~TavroApp()

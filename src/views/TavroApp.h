@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class MprisService;
 class PlayerScreenState;
 class QQuickWindow;
 class SettingsStore;
@@ -29,4 +30,5 @@ private:
     std::unique_ptr<SettingsStore> m_store;
     std::unique_ptr<PlayerScreenState> m_state;
     QQmlApplicationEngine m_qml;
+    std::unique_ptr<MprisService> m_mpris;
 };

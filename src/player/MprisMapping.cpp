@@ -1,0 +1,102 @@
+#include "player/MprisMapping.h"
+
+#include "catalogue/Song.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace {
+
+struct Loop
+{
+    QLatin1StringView repeat;
+    QLatin1StringView status;
+};
+
+// In the order the repeat button cycles through them.
+constexpr std::array<Loop, 3> kLoops = {{
+    {QLatin1StringView("off"), QLatin1StringView("None")},
+    {QLatin1StringView("all"), QLatin1StringView("Playlist")},
+    {QLatin1StringView("one"), QLatin1StringView("Track")},
+}};
+
+int cycleIndexOf(const QString& repeat)
+{
+    const auto it = std::find_if(kLoops.begin(), kLoops.end(),
+                                 [&](const Loop& loop) { return loop.repeat == repeat; });
+    return it == kLoops.end() ? -1 : int(it - kLoops.begin());
+}
+
+} // namespace
+
+namespace MprisMapping {
+
+QString loopStatus(const QString& repeat)
+{
+    const int i = cycleIndexOf(repeat);
+    return i < 0 ? QString(kLoops[0].status) : QString(kLoops[i].status);
+}
+
+std::optional<int> repeatSteps(const QString& repeat, const QString& loopStatus)
+{
+    const auto it = std::find_if(kLoops.begin(), kLoops.end(),
+                                 [&](const Loop& loop) { return loop.status == loopStatus; });
+    const int from = cycleIndexOf(repeat);
+    if (it == kLoops.end() || from < 0)
+        return std::nullopt;
+    const int to = int(it - kLoops.begin());
+    return (to - from + int(kLoops.size())) % int(kLoops.size());
+}
+
+SeekStep seekBy(qint64 position, qint64 duration, qint64 offset)
+{
+    // Without a known length there is nothing to seek in.
+    if (duration <= 0)
+        return {SeekStep::Ignore, 0};
+    position = std::clamp<qint64>(position, 0, duration);
+    // Compared before adding, so no offset a client sends can overflow.
+    if (offset > duration - position)
+        return {SeekStep::Next, 0};
+    if (offset < -position)
+        return {SeekStep::SeekTo, 0};
+    return {SeekStep::SeekTo, position + offset};
+}
+
+std::optional<qint64> positionTarget(const QDBusObjectPath& trackId, int index, qint64 position,
+                                     qint64 duration)
+{
+    // A stale track id means the client acted on a song that is gone.
+    if (trackId != MprisMapping::trackId(index) || position < 0 || position > duration)
+        return std::nullopt;
+    return position;
+}
+
+std::optional<double> volume(double requested)
+{
+    if (std::isnan(requested))
+        return std::nullopt;
+    return std::clamp(requested, 0.0, 1.0);
+}
+
+QDBusObjectPath trackId(int index)
+{
+    return QDBusObjectPath(QStringLiteral("/org/tavro/fm/track/%1").arg(index));
+}
+
+QVariantMap metadata(int index, const Song& song, qint64 duration)
+{
+    QVariantMap map{
+        {QStringLiteral("mpris:trackid"), QVariant::fromValue(trackId(index))},
+        {QStringLiteral("xesam:title"), song.title()},
+        {QStringLiteral("xesam:artist"), QStringList{song.artist()}},
+        {QStringLiteral("xesam:url"), song.url()},
+    };
+    if (duration > 0)
+        map.insert(QStringLiteral("mpris:length"), QVariant::fromValue<qint64>(duration));
+    return map;
+}
+
+} // namespace MprisMapping
