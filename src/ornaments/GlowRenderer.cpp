@@ -11,10 +11,9 @@
 
 namespace {
 
-// The blur radius is read as a shadow's: a gaussian with sigma = radius / 2.
 double sigmaFor(double blurRadius)
 {
-    return blurRadius / 2.0;
+    return blurRadius > 0 ? 0.57735 * blurRadius + 0.5 : 0.0;
 }
 
 // Three box blurs approximate the gaussian closely; their widths follow
@@ -67,26 +66,11 @@ void blur(std::vector<float>& alpha, int width, int height, double sigma)
     }
 }
 
-QImage renderUncached(const QString& text, const QFont& font, const QColor& color,
-                      double blurRadius, qreal dpr)
+// Blurs a coverage mask (device pixels) into a glow of the colour.
+QImage glowOf(const QImage& mask, const QColor& color, double blurRadius, qreal dpr)
 {
-    const QFontMetricsF metrics(font);
-    const int pad = GlowRenderer::padding(blurRadius);
-    const QSizeF logical = GlowRenderer::size(text, font, blurRadius);
-    const int width = int(std::ceil(logical.width() * dpr));
-    const int height = int(std::ceil(logical.height() * dpr));
-
-    QImage mask(width, height, QImage::Format_Alpha8);
-    mask.fill(0);
-    {
-        QPainter painter(&mask);
-        painter.setRenderHint(QPainter::TextAntialiasing);
-        painter.scale(dpr, dpr);
-        painter.setFont(font);
-        painter.setPen(Qt::black);
-        painter.drawText(QPointF(pad, pad + metrics.ascent()), text);
-    }
-
+    const int width = mask.width();
+    const int height = mask.height();
     std::vector<float> alpha(std::size_t(width) * std::size_t(height));
     for (int y = 0; y < height; ++y) {
         const uchar* line = mask.constScanLine(y);
@@ -98,15 +82,42 @@ QImage renderUncached(const QString& text, const QFont& font, const QColor& colo
     QImage glow(width, height, QImage::Format_ARGB32_Premultiplied);
     glow.setDevicePixelRatio(dpr);
     const QRgb opaque = color.rgb();
+    const float opacity = float(color.alphaF());
     for (int y = 0; y < height; ++y) {
         auto* line = reinterpret_cast<QRgb*>(glow.scanLine(y));
         for (int x = 0; x < width; ++x) {
-            const int a =
-                std::clamp(int(std::lround(alpha[std::size_t(y * width + x)] * 255.0f)), 0, 255);
-            line[x] = qPremultiply(qRgba(qRed(opaque), qGreen(opaque), qBlue(opaque), a));
+            const float a = alpha[std::size_t(y * width + x)] * opacity;
+            line[x] = qPremultiply(qRgba(qRed(opaque), qGreen(opaque), qBlue(opaque),
+                                         std::clamp(int(std::lround(a * 255.0f)), 0, 255)));
         }
     }
     return glow;
+}
+
+// An empty coverage mask of a logical size, in device pixels.
+QImage emptyMask(QSizeF logical, qreal dpr)
+{
+    QImage mask(int(std::ceil(logical.width() * dpr)), int(std::ceil(logical.height() * dpr)),
+                QImage::Format_Alpha8);
+    mask.fill(0);
+    return mask;
+}
+
+QImage renderUncached(const QString& text, const QFont& font, const QColor& color,
+                      double blurRadius, qreal dpr)
+{
+    const QFontMetricsF metrics(font);
+    const int pad = GlowRenderer::padding(blurRadius);
+    QImage mask = emptyMask(GlowRenderer::size(text, font, blurRadius), dpr);
+    {
+        QPainter painter(&mask);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.scale(dpr, dpr);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(QPointF(pad, pad + metrics.ascent()), text);
+    }
+    return glowOf(mask, color, blurRadius, dpr);
 }
 
 } // namespace
@@ -138,4 +149,21 @@ QImage GlowRenderer::render(const QString& text, const QFont& font, const QColor
     QImage glow = renderUncached(text, font, color, blurRadius, devicePixelRatio);
     cache.insert(key, glow);
     return glow;
+}
+
+QImage GlowRenderer::renderDisc(double diameter, const QColor& color, double blurRadius,
+                                qreal devicePixelRatio)
+{
+    const int pad = padding(blurRadius);
+    const double side = std::ceil(diameter) + 2 * pad;
+    QImage mask = emptyMask(QSizeF(side, side), devicePixelRatio);
+    {
+        QPainter painter(&mask);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(devicePixelRatio, devicePixelRatio);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::black);
+        painter.drawEllipse(QRectF(pad, pad, diameter, diameter));
+    }
+    return glowOf(mask, color, blurRadius, devicePixelRatio);
 }

@@ -31,9 +31,7 @@ public:
     void setBlurRadius(qreal radius);
     qreal reach() const;
 
-    // A disc of the colour blurred as a box shadow of that blur radius would
-    // be (a Gaussian of sigma 0.57735 × radius + 0.5).
-    static QImage render(const QColor& color, qreal diameter, qreal blurRadius);
+    static QImage render(const QColor& color, qreal diameter, qreal blurRadius, qreal ratio = 1);
 
     void paint(QPainter* painter) override;
 
