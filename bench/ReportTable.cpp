@@ -42,11 +42,11 @@ void ReportTable::addAtMost(const QString& measure, std::optional<double> value,
     m_rows.append({measure, figureText(value, unit), reference, targetText, verdict});
 }
 
-void ReportTable::addInfo(const QString& measure, std::optional<double> value,
-                          const QString& unit, const QString& reference)
+void ReportTable::addInfo(const QString& measure, std::optional<double> value, const QString& unit,
+                          const QString& reference)
 {
-    m_rows.append({measure, figureText(value, unit), reference, QStringLiteral("—"),
-                   QStringLiteral("—")});
+    m_rows.append(
+        {measure, figureText(value, unit), reference, QStringLiteral("—"), QStringLiteral("—")});
 }
 
 void ReportTable::print() const

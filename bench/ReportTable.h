@@ -14,8 +14,7 @@ public:
     // A figure judged against a limit it must not exceed. Without a limit
     // (no reference to derive it from) it is printed but not judged.
     void addAtMost(const QString& measure, std::optional<double> value, const QString& unit,
-                   std::optional<double> limit, const QString& reference,
-                   const QString& target);
+                   std::optional<double> limit, const QString& reference, const QString& target);
     // A figure printed for information.
     void addInfo(const QString& measure, std::optional<double> value, const QString& unit,
                  const QString& reference);

@@ -116,8 +116,7 @@ std::optional<double> scaled(std::optional<double> value, double factor)
     return value ? std::optional(*value * factor) : std::nullopt;
 }
 
-QString ratioText(std::optional<double> value, std::optional<double> reference,
-                  const QString& name)
+QString ratioText(std::optional<double> value, std::optional<double> reference, const QString& name)
 {
     if (!value || !reference || *reference <= 0)
         return QStringLiteral("%1: not measured").arg(name);
@@ -167,8 +166,8 @@ void addCatalogue(ReportTable& table, const QString& path)
         }
     }
     if (!sawBuild)
-        table.addAtMost(QStringLiteral("catalogue: build"), std::nullopt, QStringLiteral("ms"),
-                        200, {}, {});
+        table.addAtMost(QStringLiteral("catalogue: build"), std::nullopt, QStringLiteral("ms"), 200,
+                        {}, {});
 }
 
 int report(const QString& resultsPath, const QString& cataloguePath, const QString& peerName)
@@ -207,8 +206,8 @@ int report(const QString& resultsPath, const QString& cataloguePath, const QStri
     const auto mpvCpu = f.median(QStringLiteral("mpv.cpu.play"));
     const auto peerCpu = peer ? f.median(QStringLiteral("peer.cpu.play")) : std::nullopt;
     QString cpuReference = figureText(mpvCpu, percent, QStringLiteral("mpv")) +
-                           QStringLiteral(" (") + ratioText(cpuPlay, mpvCpu, QStringLiteral("mpv")) +
-                           QLatin1Char(')');
+                           QStringLiteral(" (") +
+                           ratioText(cpuPlay, mpvCpu, QStringLiteral("mpv")) + QLatin1Char(')');
     if (peer)
         cpuReference += QStringLiteral("; ") + figureText(peerCpu, percent, peerName);
     table.addAtMost(QStringLiteral("CPU playing (one core)"), cpuPlay, percent, peerCpu,
@@ -223,22 +222,33 @@ int report(const QString& resultsPath, const QString& cataloguePath, const QStri
         const QByteArray key = QByteArray(kind);
         const auto value = mebibytes(("player." + key).constData());
         const auto peerValue = peer ? mebibytes(("peer." + key).constData()) : std::nullopt;
-        QString reference = figureText(mebibytes(("mpv." + key).constData()), mib,
-                                       QStringLiteral("mpv"));
+        QString reference =
+            figureText(mebibytes(("mpv." + key).constData()), mib, QStringLiteral("mpv"));
         if (peer)
             reference += QStringLiteral("; ") + figureText(peerValue, mib, peerName);
         // Below every peer: the limit is the smaller of 80 MiB and the peer's figure.
         table.addAtMost(QStringLiteral("memory playing, %1").arg(name), value, mib,
                         lower(80.0, peerValue), reference,
-                        peer ? QStringLiteral("80 MiB and below %1").arg(peerName)
-                             : QString());
+                        peer ? QStringLiteral("80 MiB and below %1").arg(peerName) : QString());
     }
     addCatalogue(table, cataloguePath);
 
     table.print();
-    if (peer && !peerCpu)
-        std::printf("\nThe GUI peer %s was not measured.\n", qPrintable(peerName));
-    return table.missing() > 0 || (peer && !peerCpu) ? 1 : 0;
+
+    QStringList required = {QStringLiteral("mpv.start"), QStringLiteral("mpv.cpu.play"),
+                            QStringLiteral("mpv.rss"), QStringLiteral("mpv.hwm")};
+    if (peer)
+        required << QStringLiteral("peer.cpu.play") << QStringLiteral("peer.rss")
+                 << QStringLiteral("peer.hwm");
+    QStringList absent;
+    for (const QString& key : std::as_const(required)) {
+        if (f.count(key) == 0)
+            absent << key;
+    }
+    if (!absent.isEmpty())
+        std::printf("\nReferences not measured: %s\n",
+                    qPrintable(absent.join(QStringLiteral(", "))));
+    return table.missing() > 0 || !absent.isEmpty() ? 1 : 0;
 }
 
 int usage()
