@@ -8,6 +8,7 @@
 //   bench_suite report RESULTS CATALOGUE PEER
 //                                           the table of medians, ratios and targets
 #include "Figures.h"
+#include "MonotonicClock.h"
 #include "ReportTable.h"
 #include "catalogue/Catalogue.h"
 
@@ -18,20 +19,12 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 namespace {
-
-qint64 monotonicNs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-}
 
 int printUrls()
 {
