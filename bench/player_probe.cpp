@@ -7,6 +7,7 @@
 //   player_probe idle T0 S       stays paused for S seconds
 //
 // T0 is the caller's CLOCK_MONOTONIC in nanoseconds just before it started us.
+#include "MonotonicClock.h"
 #include "catalogue/Deployment.h"
 #include "player/MpvEngine.h"
 #include "player/PlayerScreenState.h"
@@ -20,19 +21,11 @@
 #include <QtQml/QQmlExtensionPlugin>
 
 #include <cstdio>
-#include <ctime>
 #include <functional>
 
 Q_IMPORT_QML_PLUGIN(TavroPlugin)
 
 namespace {
-
-qint64 monotonicNs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-}
 
 // Runs the event loop until done() holds; false after the timeout.
 bool waitUntil(const std::function<bool()>& done, int timeoutMs)
