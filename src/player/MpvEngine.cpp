@@ -19,7 +19,12 @@ constexpr const char* kTimePos = "time-pos";
 constexpr const char* kDuration = "duration";
 constexpr const char* kVolume = "volume";
 
-enum Observed : quint64 { ObservePause = 1, ObserveTimePos, ObserveDuration };
+enum Observed : quint64
+{
+    ObservePause = 1,
+    ObserveTimePos,
+    ObserveDuration
+};
 
 // A song that stops more than this short of its length was cut off, not
 // finished: libmpv reports a dropped stream as an ordinary end of file. With
@@ -45,8 +50,7 @@ struct Api
 Api api;
 bool apiLoaded = false;
 
-template <typename F>
-bool resolve(void* library, F& function, const char* name)
+template <typename F> bool resolve(void* library, F& function, const char* name)
 {
     function = reinterpret_cast<F>(dlsym(library, name));
     return function != nullptr;
@@ -156,7 +160,16 @@ MpvEngine::MpvEngine(const Config& config, QObject* parent) : AudioEngine(parent
     // A forward seek in an MP3 otherwise reads through the stream instead of
     // making one ranged request.
     option("demuxer-lavf-o", "fflags=+fastseek");
-    option("network-timeout", "20");
+    // A dropped connection is retried after 0, 1, 3 and 7 s with a ranged
+    // request that resumes where the song stopped: a server restart or a
+    // network blip of up to about 11 s goes unnoticed, while the cache keeps
+    // playing. On a network error too, not only on a clean close, and also
+    // for a response without a known length.
+    option("stream-lavf-o",
+           "reconnect=1,reconnect_streamed=1,reconnect_on_network_error=1,reconnect_delay_max=7");
+    // A server that accepts but then sends nothing counts as dropped after
+    // this many seconds (and so is retried), instead of libmpv's 60.
+    option("network-timeout", "10");
 
     if (api.initialize(handle) < 0) {
         m_mpv.reset();
