@@ -52,8 +52,7 @@ private slots:
         const QStringList none;
         const QStringList two{QStringLiteral("a.mp3"), QStringLiteral("b.mp3")};
         QTest::newRow("empty") << QByteArray() << none << 0.8 << 0;
-        QTest::newRow("garbage") << QByteArray("\xff\xfe\x00\x01\x9c\x80\x7f[[[\n\x00\x00=\xc3",
-                                               15)
+        QTest::newRow("garbage") << QByteArray("\xff\xfe\x00\x01\x9c\x80\x7f[[[\n\x00\x00=\xc3", 15)
                                  << none << 0.8 << 0;
         QTest::newRow("garbage around good likes")
             << QByteArray("\xff\xfe\x01junk\n[General]\nliked=a.mp3, b.mp3\n\x01\x02=\x03\n"
@@ -137,16 +136,16 @@ private slots:
         const QStringList like{QStringLiteral("like"), path, QStringLiteral("new.mp3")};
         if (geteuid() != 0) {
             QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadUser));
-            QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner |
-                                                          QFileDevice::ReadUser |
-                                                          QFileDevice::ExeOwner |
-                                                          QFileDevice::ExeUser));
+            QVERIFY(QFile::setPermissions(dir.path(),
+                                          QFileDevice::ReadOwner | QFileDevice::ReadUser |
+                                              QFileDevice::ExeOwner | QFileDevice::ExeUser));
             helper.start(kHelper, like);
         } else if (canUnshare()) {
             // Root writes through file permissions: make the folder a
             // read-only mount in a namespace of the helper's own.
-            const QString script = QStringLiteral("mount --bind -o ro '%1' '%1' && exec \"$0\" \"$@\"")
-                                       .arg(dir.path());
+            const QString script =
+                QStringLiteral("mount --bind -o ro '%1' '%1' && exec \"$0\" \"$@\"")
+                    .arg(dir.path());
             helper.start(QStringLiteral("unshare"),
                          QStringList{QStringLiteral("--mount"), QStringLiteral("sh"),
                                      QStringLiteral("-c"), script, kHelper} +
