@@ -31,6 +31,8 @@ const QStringList kFiles = {QStringLiteral("short-a.mp3"), QStringLiteral("short
 const int kKeys[] = {Qt::Key_Space, Qt::Key_Right, Qt::Key_Left, Qt::Key_Up,
                      Qt::Key_Down,  Qt::Key_S,     Qt::Key_R,    Qt::Key_A};
 
+constexpr int kSettleSong = 2;
+
 const AppView::Value kViews[] = {AppView::Home, AppView::Search, AppView::Liked, AppView::Artists,
                                  AppView::ArtistDetail};
 
@@ -122,7 +124,25 @@ public:
         }
     }
 
-    void waitForSaves() { m_store.waitForSaves(); }
+    void pressNext(int times)
+    {
+        for (int i = 0; i < times; ++i) {
+            m_state->handleKey(Qt::Key_Right, false);
+            QCoreApplication::processEvents();
+        }
+    }
+
+    // Lets everything asked for finish, then plays the long song for a
+    // while: memory is compared between two such moments.
+    bool settleAndPlay()
+    {
+        QTest::qWait(3000);
+        m_store.waitForSaves();
+        m_state->loadTrack(kSettleSong);
+        const bool plays = QTest::qWaitFor([&] { return m_state->playing(); }, 10000);
+        QTest::qWait(2000);
+        return plays;
+    }
 
 private:
     QTemporaryDir m_dir;
@@ -165,53 +185,56 @@ int main(int argc, char* argv[])
 
     Soak soak(server.baseUrl(), seed);
     Watchdog watchdog;
-    // Warm up: libmpv's threads, TLS sessions and caches come into being.
-    const int warmUp = std::min(operations, 500);
+    // Warm up with a fifth of everything the run does: libmpv's threads,
+    // TLS sessions, caches and the allocator's arenas come into being.
+    const int warmUp = operations / 5;
     for (int i = 0; i < warmUp; ++i) {
         soak.randomOperation();
         breathe(i);
     }
-    QTest::qWait(2000);
+    soak.pressNext(nexts / 5);
+    const bool playsAtStart = soak.settleAndPlay();
     const qint64 atStart = residentKiB();
+    const qint64 latencyAtStartUs = loopLatencyUs();
 
     QElapsedTimer clock;
     clock.start();
     watchdog.reset();
+    QList<qint64> trace;
     for (int i = warmUp; i < operations; ++i) {
         soak.randomOperation();
         breathe(i);
+        if (i % 1000 == 999)
+            trace.append(residentKiB() / 1024);
     }
     const qint64 randomGapMs = watchdog.largestGapMs();
     const qint64 randomMs = clock.restart();
     watchdog.reset();
-    for (int i = 0; i < nexts; ++i) {
-        soak.state().handleKey(Qt::Key_Right, false);
-        QCoreApplication::processEvents();
-    }
+    soak.pressNext(nexts);
     const qint64 nextGapMs = watchdog.largestGapMs();
     const qint64 nextMs = clock.restart();
 
-    // Settle, then ask for one song and see it play.
-    QTest::qWait(3000);
-    soak.waitForSaves();
-    soak.state().loadTrack(2);
-    const bool plays = QTest::qWaitFor([&] { return soak.state().playing(); }, 10000);
-    const qint64 latencyUs = loopLatencyUs();
-    QTest::qWait(1000);
+    const bool plays = soak.settleAndPlay();
     const qint64 atEnd = residentKiB();
+    const qint64 latencyUs = loopLatencyUs();
 
     const double growth = double(atEnd - atStart) / double(atStart);
     const bool flat = growth <= kFlatWithin;
-    const bool responsive = plays && latencyUs / 1000 < kResponsiveMs &&
+    const bool responsive = playsAtStart && plays && latencyUs / 1000 < kResponsiveMs &&
                             randomGapMs < kResponsiveMs && nextGapMs < kResponsiveMs;
     std::printf(
         "soak: VmRSS at launch %lld KiB, after warm-up %lld KiB, at end %lld KiB (%+.1f %%)\n",
         atLaunch, atStart, atEnd, growth * 100);
+    std::printf("soak: VmRSS every 1000 operations (MiB):");
+    for (const qint64 mib : std::as_const(trace))
+        std::printf(" %lld", mib);
+    std::printf("\n");
     std::printf("soak: random operations %lld ms, largest event-loop gap %lld ms\n", randomMs,
                 randomGapMs);
     std::printf("soak: next presses %lld ms, largest event-loop gap %lld ms\n", nextMs, nextGapMs);
-    std::printf("soak: at end: a song %s, queued-call latency %lld us (worst of 50)\n",
-                plays ? "plays" : "does NOT play", latencyUs);
+    std::printf("soak: queued-call latency (worst of 50) after warm-up %lld us, at end %lld us\n",
+                latencyAtStartUs, latencyUs);
+    std::printf("soak: at end a song %s\n", plays ? "plays" : "does NOT play");
     std::printf("soak: %s\n", flat && responsive ? "PASS" : "FAIL");
     return flat && responsive ? 0 : 1;
 }
