@@ -185,14 +185,15 @@ int main(int argc, char* argv[])
 
     Soak soak(server.baseUrl(), seed);
     Watchdog watchdog;
-    // Warm up with a fifth of everything the run does: libmpv's threads,
+    // Warm up with a fifth of the operations and a whole burst of next
+    // presses, so that what is measured is repetition: libmpv's threads,
     // TLS sessions, caches and the allocator's arenas come into being.
     const int warmUp = operations / 5;
     for (int i = 0; i < warmUp; ++i) {
         soak.randomOperation();
         breathe(i);
     }
-    soak.pressNext(nexts / 5);
+    soak.pressNext(nexts);
     const bool playsAtStart = soak.settleAndPlay();
     const qint64 atStart = residentKiB();
     const qint64 latencyAtStartUs = loopLatencyUs();

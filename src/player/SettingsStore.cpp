@@ -108,7 +108,11 @@ void SettingsStore::load(Loaded loaded)
 
 void SettingsStore::save(const Preferences& preferences)
 {
-    m_io.start([path = m_path, preferences] { write(path, preferences); });
+    const quint64 save = ++m_saves;
+    m_io.start([this, save, preferences] {
+        if (save == m_saves)
+            write(m_path, preferences);
+    });
 }
 
 void SettingsStore::waitForSaves()

@@ -164,6 +164,22 @@ private slots:
         QCOMPARE(readFile(path), before);
     }
 
+    void aBurstOfSavesEndsWithTheLast()
+    {
+        // As from a volume slider dragged to and fro: far more saves than
+        // the disk can take one by one.
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("preferences.ini"));
+        SettingsStore store(path);
+        constexpr qint64 kSaves = 3000;
+        for (qint64 n = 1; n <= kSaves; ++n)
+            store.save(preferenceSet(n));
+        store.waitForSaves();
+        const std::optional<Preferences> read = SettingsStore::read(path);
+        QVERIFY(read.has_value());
+        QCOMPARE(numberOf(*read), kSaves);
+    }
+
     void aSaveCutShortLeavesTheOldSetOrTheNew()
     {
         QTemporaryDir dir;
