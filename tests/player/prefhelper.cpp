@@ -1,8 +1,9 @@
 // A second process for the preference tests, doing what the program does
 // with its preference file where the test itself cannot:
 //   prefhelper save-loop PATH   saves numbered, self-checking sets for ever,
-//                               continuing from the set in the file (the
-//                               test kills it at random moments)
+//                               continuing from the set in the file; says
+//                               "saving" once the first is written (the
+//                               test then kills it at a random moment)
 //   prefhelper like PATH FILE   loads the file (which holds likes) into a
 //                               player state, likes FILE, lets the save run,
 //                               and prints the likes held in memory
@@ -23,9 +24,15 @@ int saveLoop(const QString& path)
 {
     SettingsStore store(path);
     const std::optional<Preferences> stored = SettingsStore::read(path);
-    for (qint64 n = stored ? numberOf(*stored).value_or(0) + 1 : 1;; ++n) {
+    const qint64 first = stored ? numberOf(*stored).value_or(0) + 1 : 1;
+    for (qint64 n = first;; ++n) {
         store.save(preferenceSet(n));
         store.waitForSaves();
+        if (n == first) {
+            // The test kills only after this, so every kill finds a new set.
+            std::printf("saving\n");
+            std::fflush(stdout);
+        }
     }
 }
 

@@ -186,27 +186,24 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("preferences.ini"));
         QVERIFY(SettingsStore::write(path, preferenceSet(1)));
         qint64 last = 1;
-        int advanced = 0;
         constexpr int kKills = 40;
         for (int i = 0; i < kKills; ++i) {
             QProcess helper;
             helper.setProcessChannelMode(QProcess::ForwardedErrorChannel);
             helper.start(kHelper, {QStringLiteral("save-loop"), path});
-            QVERIFY(helper.waitForStarted());
-            // Past the start-up, into the saving, at a random moment.
-            QTest::qWait(40 + int(QRandomGenerator::global()->bounded(80)));
+            QVERIFY(helper.waitForReadyRead(20000));
+            QCOMPARE(helper.readLine(), QByteArray("saving\n"));
+            // Into the saving, at a random moment.
+            QTest::qWait(int(QRandomGenerator::global()->bounded(30)));
             ::kill(pid_t(helper.processId()), SIGKILL);
             QVERIFY(helper.waitForFinished());
             const std::optional<Preferences> read = SettingsStore::read(path);
             QVERIFY(read.has_value());
             const std::optional<qint64> n = numberOf(*read);
             QVERIFY2(n.has_value(), readFile(path).constData());
-            QVERIFY2(*n >= last, qPrintable(QStringLiteral("%1 after %2").arg(*n).arg(last)));
-            advanced += *n > last ? 1 : 0;
+            QVERIFY2(*n > last, qPrintable(QStringLiteral("%1 after %2").arg(*n).arg(last)));
             last = *n;
         }
-        // The kills fell in the middle of the saving, not only before it.
-        QVERIFY2(advanced > kKills / 2, qPrintable(QString::number(advanced)));
     }
 };
 
