@@ -70,9 +70,15 @@ private slots:
         QTest::newRow("volume below") << QByteArray("[General]\nvol=-0.5\n") << none << 0.0 << 0;
         QTest::newRow("volume nan") << QByteArray("[General]\nvol=nan\n") << none << 0.8 << 0;
         QTest::newRow("volume inf") << QByteArray("[General]\nvol=inf\n") << none << 1.0 << 0;
+        // A value naming a type for QDataStream to build is read as text.
         QTest::newRow("likes a map")
-            << QByteArray("[General]\nliked=@Variant(\\0\\0\\0\\b\\0\\0\\0\\0)\nvol=0.5\n") << none
+            << QByteArray("[General]\nliked=@Variant(\\0\\0\\0\\b\\0\\0\\0\\0)\nvol=0.5\n")
+            << QStringList{QStringLiteral("Variant(") + QString(3, QChar(0)) + QChar(8) +
+                           QString(4, QChar(0)) + QStringLiteral(")")}
             << 0.5 << 0;
+        QTest::newRow("volume as a float")
+            << QByteArray("[General]\nvol=@Variant(\\0\\0\\0\\x87?\\x80\\0\\0)\nbass=2\n") << none
+            << 0.8 << 2;
         QTest::newRow("likes in another group")
             << QByteArray("[other]\nliked=x.mp3\n[General]\nliked=a.mp3, b.mp3\n") << two << 0.8
             << 0;
@@ -92,6 +98,18 @@ private slots:
         QCOMPARE(read->liked, liked);
         QCOMPARE(read->volume, volume);
         QCOMPARE(read->bass, bass);
+    }
+
+    void aValueAskingForGigabytesIsReadAsText()
+    {
+        // Found by the fuzzer: QDataStream was told to build an image of
+        // some 13 GB, and the allocation failure ended the program.
+        const std::optional<Preferences> read = SettingsStore::read(QStringLiteral(
+            TAVRO_SOURCE_DIR "/tests/fuzz/corpus/preferences/variant-asks-for-gigabytes"));
+        QVERIFY(read.has_value());
+        QCOMPARE(read->liked.size(), 1);
+        QVERIFY(read->liked.at(0).startsWith(QStringLiteral("Variant(")));
+        QCOMPARE(read->volume, 0.8);
     }
 
     void aMissingFolderIsMadeOnSave()
@@ -191,7 +209,9 @@ private slots:
             QProcess helper;
             helper.setProcessChannelMode(QProcess::ForwardedErrorChannel);
             helper.start(kHelper, {QStringLiteral("save-loop"), path});
-            QVERIFY(helper.waitForReadyRead(20000));
+            // A kill while QSettings writes its lock file leaves one it
+            // cannot read, which it takes for stale only after 30 s.
+            QVERIFY(helper.waitForReadyRead(45000));
             QCOMPARE(helper.readLine(), QByteArray("saving\n"));
             // Into the saving, at a random moment.
             QTest::qWait(int(QRandomGenerator::global()->bounded(30)));
