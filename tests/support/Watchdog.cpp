@@ -1,5 +1,7 @@
 #include "support/Watchdog.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kIntervalMs = 20;
