@@ -166,7 +166,17 @@ MpvEngine::MpvEngine(const Config& config, QObject* parent) : AudioEngine(parent
     // A forward seek in an MP3 otherwise reads through the stream instead of
     // making one ranged request.
     option("demuxer-lavf-o", "fflags=+fastseek");
-    option("network-timeout", "20");
+    // A dropped or reset connection is retried at once, after 1 s and after
+    // 3 s more, with a ranged request that resumes where the song stopped;
+    // libmpv runs such a round again when a read fails, so a server that is
+    // back within about 15 s goes unnoticed while the cache plays on, and one
+    // that is not ends the song after about that long. A larger delay
+    // multiplies that silence (7 s gave nearly a minute).
+    option("stream-lavf-o",
+           "reconnect=1,reconnect_streamed=1,reconnect_on_network_error=1,reconnect_delay_max=3");
+    // A server that accepts but then sends nothing counts as dropped after
+    // this many seconds (and so is retried), instead of libmpv's 60.
+    option("network-timeout", "10");
 
     if (api.initialize(handle) < 0) {
         m_mpv.reset();

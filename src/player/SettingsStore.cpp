@@ -1,8 +1,10 @@
 #include "player/SettingsStore.h"
 
+#include <QFile>
 #include <QMetaObject>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 #include <QVariant>
 
 #include <algorithm>
@@ -50,6 +52,28 @@ int readBass(const QVariant& value, int fallback)
     return static_cast<int>(std::clamp(std::round(bass), 0.0, 10.0));
 }
 
+// QSettings builds an "@Variant(...)" value as whatever type its bytes name,
+// through QDataStream: a damaged file can make it ask for gigabytes (and so
+// end the program) or build types that have no place here. The program never
+// writes one, so such a value is read as the plain text it is without its
+// "@". Returns the file to read: path itself, or a defused copy in spare.
+QString defused(const QString& path, QTemporaryFile& spare)
+{
+    static const QByteArray marker("@Variant(");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return path;
+    QByteArray bytes = file.readAll();
+    if (!bytes.contains(marker))
+        return path;
+    // "@@" stands for a plain "@": dropping one "@" may make a new marker.
+    while (bytes.contains(marker))
+        bytes.replace(marker, marker.mid(1));
+    if (!spare.open() || spare.write(bytes) != bytes.size() || !spare.flush())
+        return QString();
+    return spare.fileName();
+}
+
 } // namespace
 
 SettingsStore::SettingsStore(QString path, QObject* parent)
@@ -72,7 +96,11 @@ QString SettingsStore::defaultPath()
 
 std::optional<Preferences> SettingsStore::read(const QString& path)
 {
-    const QSettings settings(path, QSettings::IniFormat);
+    QTemporaryFile spare;
+    const QString readable = defused(path, spare);
+    if (readable.isEmpty())
+        return std::nullopt;
+    const QSettings settings(readable, QSettings::IniFormat);
     if (settings.status() == QSettings::AccessError)
         return std::nullopt;
     const Preferences defaults;
@@ -108,7 +136,11 @@ void SettingsStore::load(Loaded loaded)
 
 void SettingsStore::save(const Preferences& preferences)
 {
-    m_io.start([path = m_path, preferences] { write(path, preferences); });
+    const quint64 save = ++m_saves;
+    m_io.start([this, save, preferences] {
+        if (save == m_saves)
+            write(m_path, preferences);
+    });
 }
 
 void SettingsStore::waitForSaves()

@@ -4,6 +4,8 @@
 
 #include <QThreadPool>
 
+#include <atomic>
+
 // The preferences as an INI file. Reads and writes run off the GUI thread;
 // writes run one at a time in the order asked, so the last one wins.
 class SettingsStore final : public PreferenceStore
@@ -30,4 +32,8 @@ public:
 private:
     QString m_path;
     QThreadPool m_io;
+    // Counts the saves asked for. A write still waiting when a later save
+    // has been asked for is skipped: the later one carries newer values, and
+    // a volume slider would otherwise queue writes faster than a disk does.
+    std::atomic<quint64> m_saves{0};
 };

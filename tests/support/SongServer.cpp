@@ -78,6 +78,11 @@ QString SongServer::url(const QString& file) const
     return baseUrl() + encodeUriComponent(file);
 }
 
+QString SongServer::accessLog() const
+{
+    return m_state.filePath(QStringLiteral("access.log"));
+}
+
 QString SongServer::caFile()
 {
     return mediaPath(QStringLiteral("demo/tls/ca.pem"));

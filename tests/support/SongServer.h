@@ -23,6 +23,8 @@ public:
     QString url(const QString& file) const;
     static QString caFile();
     int port() const { return m_port; }
+    // nginx's log of every request it answered.
+    QString accessLog() const;
 
 private:
     QString m_songsDir;

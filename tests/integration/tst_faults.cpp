@@ -1,0 +1,368 @@
+// The player as the program builds it (state, libmpv engine with the null
+// output, preference file) against a real song server shaped into each fault
+// the outside world can throw at it. In every case: no crash, the GUI thread
+// keeps turning, the current song moves only when a song really ended, and
+// no liked song is lost.
+#include "catalogue/Catalogue.h"
+#include "player/MpvEngine.h"
+#include "player/PlayerScreenState.h"
+#include "player/SettingsStore.h"
+#include "support/SongServer.h"
+#include "support/Watchdog.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+const QStringList kFiles = {QStringLiteral("short-a.mp3"), QStringLiteral("short-b.mp3"),
+                            QStringLiteral("long.mp3"), QStringLiteral("no such song.mp3")};
+constexpr int kShortA = 0;
+constexpr int kShortB = 1;
+constexpr int kLong = 2;
+constexpr int kMissing = 3;
+
+// One like of a song in the list, one of a song that is no longer there.
+const QStringList kSeededLikes = {QStringLiteral("long.mp3"),
+                                  QStringLiteral("gone from the list.mp3")};
+
+// Far above any event-loop hiccup, far below a freeze anyone would notice.
+constexpr qint64 kResponsiveMs = 500;
+
+// Long enough for libmpv to give up on a refused or failing fetch (~0.1 s),
+// and for a wrong automatic advance to show.
+constexpr int kSettleMs = 2000;
+
+QString under(const QString& baseUrl, const QString& location)
+{
+    QString base = baseUrl;
+    return base.replace(QStringLiteral("/songs/"), location);
+}
+
+// The program's parts, wired as the program wires them, with songs from base.
+class Rig
+{
+public:
+    explicit Rig(const QString& base, const QString& audioOutput = QStringLiteral("null"))
+        : m_catalogue(Deployment{kFiles, base, SongServer::caFile()})
+    {
+        Preferences seeded;
+        seeded.liked = kSeededLikes;
+        SettingsStore::write(path(), seeded);
+        m_store = std::make_unique<SettingsStore>(path());
+        auto engine =
+            std::make_unique<MpvEngine>(MpvEngine::Config{SongServer::caFile(), audioOutput});
+        QObject::connect(engine.get(), &AudioEngine::completedChanged, [this](bool completed) {
+            if (completed)
+                onCompleted();
+        });
+        m_state =
+            std::make_unique<PlayerScreenState>(m_catalogue, std::move(engine), m_store.get());
+        m_state->initState();
+    }
+
+    PlayerScreenState& state() { return *m_state; }
+    AudioEngine& engine() { return *m_state->player(); }
+    QString path() const { return m_dir.filePath(QStringLiteral("preferences.ini")); }
+
+    bool prefsLoaded()
+    {
+        return QTest::qWaitFor([this] { return m_state->liked() == kSeededLikes; }, 5000);
+    }
+
+    // Starts the clocks of a fault: from here on the loop must keep turning.
+    void begin()
+    {
+        m_watchdog.reset();
+        m_clock.start();
+    }
+
+    int completions() const { return m_completions; }
+    qint64 positionAtCompletion() const { return m_positionAtCompletion; }
+    qint64 durationAtCompletion() const { return m_durationAtCompletion; }
+    qint64 msAtCompletion() const { return m_msAtCompletion; }
+    qint64 largestGapMs() const { return m_watchdog.largestGapMs(); }
+
+    // The likes from before survive in memory and on disk, and one given now
+    // is saved with them.
+    bool likesKept()
+    {
+        const QString added = kFiles.at(kShortB);
+        m_state->toggleLike(added);
+        m_store->waitForSaves();
+        const QStringList expected = kSeededLikes + QStringList{added};
+        const std::optional<Preferences> onDisk = SettingsStore::read(path());
+        return m_state->liked() == expected && onDisk && onDisk->liked == expected;
+    }
+
+private:
+    void onCompleted()
+    {
+        ++m_completions;
+        m_positionAtCompletion = engine().position();
+        m_durationAtCompletion = engine().duration();
+        m_msAtCompletion = m_clock.isValid() ? m_clock.elapsed() : -1;
+    }
+
+    QTemporaryDir m_dir;
+    Catalogue m_catalogue;
+    std::unique_ptr<SettingsStore> m_store;
+    std::unique_ptr<PlayerScreenState> m_state;
+    Watchdog m_watchdog;
+    QElapsedTimer m_clock;
+    int m_completions = 0;
+    qint64 m_positionAtCompletion = -1;
+    qint64 m_durationAtCompletion = -1;
+    qint64 m_msAtCompletion = -1;
+};
+
+bool waitPlaying(Rig& rig, int ms = 10000)
+{
+    return QTest::qWaitFor([&] { return rig.state().playing(); }, ms);
+}
+
+// Runs a blocking step of the test itself (starting or stopping nginx) on a
+// thread of its own, so the watchdog measures only the player.
+template <typename Step> void offTheLoop(Step step)
+{
+    std::atomic<bool> done = false;
+    std::thread worker([&] {
+        step();
+        done = true;
+    });
+    (void)QTest::qWaitFor([&] { return done.load(); }, 60000);
+    worker.join();
+}
+
+QString readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+} // namespace
+
+class TestFaults : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QCOMPARE(MpvEngine::initialise(), QString());
+        QVERIFY(m_server.start());
+    }
+
+    void serverDownThenBack()
+    {
+        SongServer server;
+        Rig rig(server.baseUrl());
+        QVERIFY(rig.prefsLoaded());
+        rig.begin();
+        rig.state().loadTrack(kLong);
+        QTest::qWait(kSettleMs);
+        rig.state().togglePlay();
+        QTest::qWait(500);
+        QVERIFY(!rig.state().playing());
+        QCOMPARE(rig.state().index(), kLong);
+        QCOMPARE(rig.state().duration(), 0);
+        QCOMPARE(rig.completions(), 0);
+
+        bool up = false;
+        offTheLoop([&] { up = server.start(); });
+        QVERIFY(up);
+        rig.state().loadTrack(kLong);
+        QVERIFY(waitPlaying(rig));
+        QCOMPARE(rig.state().index(), kLong);
+        QVERIFY2(rig.largestGapMs() < kResponsiveMs,
+                 qPrintable(QString::number(rig.largestGapMs())));
+        QVERIFY(rig.likesKept());
+    }
+
+    void missingSongThenAnother()
+    {
+        Rig rig(m_server.baseUrl());
+        QVERIFY(rig.prefsLoaded());
+        rig.begin();
+        rig.state().loadTrack(kMissing);
+        QTest::qWait(kSettleMs);
+        QVERIFY(!rig.state().playing());
+        QCOMPARE(rig.state().index(), kMissing);
+        QCOMPARE(rig.completions(), 0);
+
+        rig.state().loadTrack(kLong);
+        QVERIFY(waitPlaying(rig));
+        QTRY_VERIFY(rig.state().position() > 0);
+        QCOMPARE(rig.state().index(), kLong);
+        QCOMPARE(rig.completions(), 0);
+        QVERIFY2(rig.largestGapMs() < kResponsiveMs,
+                 qPrintable(QString::number(rig.largestGapMs())));
+        QVERIFY(rig.likesKept());
+    }
+
+    void refusedCertificate_data()
+    {
+        QTest::addColumn<QString>("certificate");
+        QTest::newRow("untrusted") << QStringLiteral("untrusted");
+        QTest::newRow("wrong host") << QStringLiteral("wronghost");
+    }
+
+    void refusedCertificate()
+    {
+        QFETCH(QString, certificate);
+        SongServer server(mediaPath(QStringLiteral("test/songs")), certificate);
+        QVERIFY(server.start());
+        Rig rig(server.baseUrl());
+        QVERIFY(rig.prefsLoaded());
+        rig.begin();
+        rig.state().loadTrack(kShortB);
+        QTest::qWait(kSettleMs);
+        QVERIFY(!rig.state().playing());
+        QCOMPARE(rig.state().index(), kShortB);
+        QCOMPARE(rig.completions(), 0);
+        // The handshake failed before any request: the server's own readiness
+        // probe is all its log may show.
+        const QString log = readAll(server.accessLog());
+        QVERIFY2(!log.contains(QStringLiteral("short-")), qPrintable(log));
+        QVERIFY2(rig.largestGapMs() < kResponsiveMs,
+                 qPrintable(QString::number(rig.largestGapMs())));
+        QVERIFY(rig.likesKept());
+    }
+
+    void serverSlowerThanTheSong()
+    {
+        Rig rig(under(m_server.baseUrl(), QStringLiteral("/slow/")));
+        QVERIFY(rig.prefsLoaded());
+        rig.begin();
+        rig.state().loadTrack(kShortA);
+        // At a quarter of the bit rate the song arrives over about 4 s and
+        // plays in pieces; only its real end may move on.
+        QTRY_COMPARE_WITH_TIMEOUT(rig.state().index(), kShortB, 30000);
+        QCOMPARE(rig.completions(), 1);
+        QVERIFY(rig.durationAtCompletion() > 1'500'000);
+        QVERIFY2(rig.positionAtCompletion() >= rig.durationAtCompletion() - 1'500'000,
+                 qPrintable(QString::number(rig.positionAtCompletion())));
+        QVERIFY2(rig.msAtCompletion() >= rig.durationAtCompletion() / 1000 - 500,
+                 qPrintable(QString::number(rig.msAtCompletion())));
+        QVERIFY2(rig.largestGapMs() < kResponsiveMs,
+                 qPrintable(QString::number(rig.largestGapMs())));
+        QVERIFY(rig.likesKept());
+    }
+
+    void serverBackWithinTheRetries()
+    {
+        SongServer server;
+        QVERIFY(server.start());
+        Rig rig(under(server.baseUrl(), QStringLiteral("/paced/")));
+        QVERIFY(rig.prefsLoaded());
+        qint64 lowest = 0;
+        qint64 backwards = 0;
+        QObject::connect(&rig.engine(), &AudioEngine::positionChanged, [&](qint64 position) {
+            if (position > 0 && position < lowest)
+                backwards = std::max(backwards, lowest - position);
+            lowest = std::max(lowest, position);
+        });
+        rig.begin();
+        rig.state().loadTrack(kLong);
+        QVERIFY(waitPlaying(rig));
+        QTRY_VERIFY_WITH_TIMEOUT(rig.state().position() > 3'000'000, 10000);
+        const qint64 cutAt = rig.state().position();
+        offTheLoop([&] { server.stop(true); });
+        QTest::qWait(1000);
+        bool back = false;
+        offTheLoop([&] { back = server.start(); });
+        QVERIFY(back);
+        // Resumed where it stopped: it goes on well past what was cached,
+        // without going back to the start.
+        QTRY_VERIFY_WITH_TIMEOUT(rig.state().position() > cutAt + 8'000'000, 30000);
+        QVERIFY2(backwards < 1'000'000, qPrintable(QString::number(backwards)));
+        QCOMPARE(rig.state().index(), kLong);
+        QCOMPARE(rig.completions(), 0);
+        QVERIFY(readAll(server.accessLog()).contains(QStringLiteral(" 206 ")));
+        QVERIFY2(rig.largestGapMs() < kResponsiveMs,
+                 qPrintable(QString::number(rig.largestGapMs())));
+        QVERIFY(rig.likesKept());
+    }
+
+    void serverGoneForGood()
+    {
+        SongServer server;
+        QVERIFY(server.start());
+        Rig rig(under(server.baseUrl(), QStringLiteral("/paced/")));
+        QVERIFY(rig.prefsLoaded());
+        rig.begin();
+        rig.state().loadTrack(kLong);
+        QVERIFY(waitPlaying(rig));
+        QTRY_VERIFY_WITH_TIMEOUT(rig.state().position() > 3'000'000, 10000);
+        offTheLoop([&] { server.stop(true); });
+        // The retries run out, what was cached plays, and the song stops
+        // as a cut song, not a finished one.
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.state().playing(), 60000);
+        QTest::qWait(500);
+        QCOMPARE(rig.completions(), 0);
+        QCOMPARE(rig.state().index(), kLong);
+        QVERIFY(rig.state().position() < 30'000'000);
+        QVERIFY2(rig.largestGapMs() < kResponsiveMs,
+                 qPrintable(QString::number(rig.largestGapMs())));
+        QVERIFY(rig.likesKept());
+    }
+
+    void newSongWhileTheOldOneEnds()
+    {
+        Rig rig(m_server.baseUrl());
+        QVERIFY(rig.prefsLoaded());
+        rig.begin();
+        rig.state().loadTrack(kShortA);
+        QVERIFY(waitPlaying(rig));
+        QTRY_VERIFY_WITH_TIMEOUT(rig.state().position() > 1'400'000, 5000);
+        rig.state().loadTrack(kLong);
+        QTest::qWait(kSettleMs);
+        QCOMPARE(rig.state().index(), kLong);
+        QCOMPARE(rig.completions(), 0);
+        QVERIFY(rig.state().playing());
+        QVERIFY(rig.state().position() > 500'000);
+        QVERIFY2(rig.largestGapMs() < kResponsiveMs,
+                 qPrintable(QString::number(rig.largestGapMs())));
+        QVERIFY(rig.likesKept());
+    }
+
+    void noSoundDevice()
+    {
+        // A sound server that is not there and no sound card: both outputs
+        // fail and the engine falls back to playing silently.
+        QTemporaryDir nowhere;
+        qputenv("PULSE_SERVER", nowhere.filePath(QStringLiteral("no-pulse")).toUtf8());
+        qputenv("AUDIODEV", "/dev/null");
+        Rig rig(m_server.baseUrl(), QStringLiteral("pulse,alsa"));
+        qunsetenv("PULSE_SERVER");
+        qunsetenv("AUDIODEV");
+        QVERIFY(rig.prefsLoaded());
+        rig.begin();
+        rig.state().loadTrack(kShortA);
+        QVERIFY(waitPlaying(rig));
+        QElapsedTimer sounding;
+        sounding.start();
+        QTRY_COMPARE_WITH_TIMEOUT(rig.state().index(), kShortB, 10000);
+        QCOMPARE(rig.completions(), 1);
+        // In real time: the 2 s song took about 2 s, and the next one is
+        // still on after a second more.
+        QVERIFY2(sounding.elapsed() >= rig.durationAtCompletion() / 1000 - 700,
+                 qPrintable(QString::number(sounding.elapsed())));
+        QTest::qWait(1000);
+        QCOMPARE(rig.state().index(), kShortB);
+        QVERIFY2(rig.largestGapMs() < kResponsiveMs,
+                 qPrintable(QString::number(rig.largestGapMs())));
+        QVERIFY(rig.likesKept());
+    }
+
+private:
+    SongServer m_server;
+};
+
+QTEST_GUILESS_MAIN(TestFaults)
+#include "tst_faults.moc"
