@@ -16,6 +16,41 @@ constexpr QLatin1StringView kLiked("liked");
 constexpr QLatin1StringView kVolume("vol");
 constexpr QLatin1StringView kBass("bass");
 
+// QSettings builds an "@Variant(...)" value as whatever type its bytes name,
+// through QDataStream: a damaged file can make it ask for gigabytes (and so
+// end the program) or build types that have no place here. The program never
+// writes one, so its "@" becomes a control character that no written text
+// holds (QSettings escapes those) and the value reads as text to skip.
+// Returns the file to read: path itself, or a defused copy in spare.
+constexpr char kDefused = '\x01';
+
+QString defused(const QString& path, QTemporaryFile& spare)
+{
+    static const QByteArray marker("@Variant(");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return path;
+    QByteArray bytes = file.readAll();
+    bool found = false;
+    for (qsizetype at = bytes.indexOf(marker); at >= 0; at = bytes.indexOf(marker, at + 1)) {
+        // "@@" is a written "@": "@@Variant(" is the text "@Variant(".
+        if (at > 0 && bytes.at(at - 1) == '@')
+            continue;
+        bytes[at] = kDefused;
+        found = true;
+    }
+    if (!found)
+        return path;
+    if (!spare.open() || spare.write(bytes) != bytes.size() || !spare.flush())
+        return QString();
+    return spare.fileName();
+}
+
+bool isDefused(const QString& text)
+{
+    return text.startsWith(QLatin1Char(kDefused));
+}
+
 // Keeps every text entry; anything else in the list is skipped, not fatal.
 QStringList readLiked(const QVariant& value)
 {
@@ -31,6 +66,7 @@ QStringList readLiked(const QVariant& value)
                 liked.append(entry.toString());
         }
     }
+    liked.removeIf(isDefused);
     return liked;
 }
 
@@ -50,28 +86,6 @@ int readBass(const QVariant& value, int fallback)
     if (!ok || std::isnan(bass))
         return fallback;
     return static_cast<int>(std::clamp(std::round(bass), 0.0, 10.0));
-}
-
-// QSettings builds an "@Variant(...)" value as whatever type its bytes name,
-// through QDataStream: a damaged file can make it ask for gigabytes (and so
-// end the program) or build types that have no place here. The program never
-// writes one, so such a value is read as the plain text it is without its
-// "@". Returns the file to read: path itself, or a defused copy in spare.
-QString defused(const QString& path, QTemporaryFile& spare)
-{
-    static const QByteArray marker("@Variant(");
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return path;
-    QByteArray bytes = file.readAll();
-    if (!bytes.contains(marker))
-        return path;
-    // "@@" stands for a plain "@": dropping one "@" may make a new marker.
-    while (bytes.contains(marker))
-        bytes.replace(marker, marker.mid(1));
-    if (!spare.open() || spare.write(bytes) != bytes.size() || !spare.flush())
-        return QString();
-    return spare.fileName();
 }
 
 } // namespace

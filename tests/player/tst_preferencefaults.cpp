@@ -70,12 +70,14 @@ private slots:
         QTest::newRow("volume below") << QByteArray("[General]\nvol=-0.5\n") << none << 0.0 << 0;
         QTest::newRow("volume nan") << QByteArray("[General]\nvol=nan\n") << none << 0.8 << 0;
         QTest::newRow("volume inf") << QByteArray("[General]\nvol=inf\n") << none << 1.0 << 0;
-        // A value naming a type for QDataStream to build is read as text.
+        // A value naming a type for QDataStream to build is never built: it
+        // is no text, so it is skipped like any other.
         QTest::newRow("likes a map")
             << QByteArray("[General]\nliked=@Variant(\\0\\0\\0\\b\\0\\0\\0\\0)\nvol=0.5\n")
-            << QStringList{QStringLiteral("Variant(") + QString(3, QChar(0)) + QChar(8) +
-                           QString(4, QChar(0)) + QStringLiteral(")")}
-            << 0.5 << 0;
+            << none << 0.5 << 0;
+        QTest::newRow("a like named like a value")
+            << QByteArray("[General]\nliked=@@Variant(x).mp3, @Variant(\\0\\0\\0\\x2\\0\\0\\0\\x3)\n")
+            << QStringList{QStringLiteral("@Variant(x).mp3")} << 0.8 << 0;
         QTest::newRow("volume as a float")
             << QByteArray("[General]\nvol=@Variant(\\0\\0\\0\\x87?\\x80\\0\\0)\nbass=2\n") << none
             << 0.8 << 2;
@@ -100,15 +102,14 @@ private slots:
         QCOMPARE(read->bass, bass);
     }
 
-    void aValueAskingForGigabytesIsReadAsText()
+    void aValueAskingForGigabytesIsSkipped()
     {
         // Found by the fuzzer: QDataStream was told to build an image of
         // some 13 GB, and the allocation failure ended the program.
         const std::optional<Preferences> read = SettingsStore::read(QStringLiteral(
             TAVRO_SOURCE_DIR "/tests/fuzz/corpus/preferences/variant-asks-for-gigabytes"));
         QVERIFY(read.has_value());
-        QCOMPARE(read->liked.size(), 1);
-        QVERIFY(read->liked.at(0).startsWith(QStringLiteral("Variant(")));
+        QCOMPARE(read->liked, QStringList());
         QCOMPARE(read->volume, 0.8);
     }
 
