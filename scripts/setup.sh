@@ -21,6 +21,7 @@ packages=(
   qml6-module-qttest
   xvfb xauth nginx openssl ffmpeg curl ca-certificates fonts-dejavu-core fonts-symbola
   dbus-daemon at-spi2-core python3-pyatspi playerctl desktop-file-utils dpkg-dev
+  clang libclang-rt-14-dev
   nodejs npm
 )
 

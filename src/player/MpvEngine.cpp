@@ -5,9 +5,11 @@
 #include <QFile>
 #include <QMetaObject>
 
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <dlfcn.h>
+#include <malloc.h>
 
 namespace {
 
@@ -32,6 +34,8 @@ enum Observed : quint64
 // finished: libmpv reports a dropped stream as an ordinary end of file. With
 // the null output the last reported position lies about 0.4 s short.
 constexpr double kEndTolerance = 1.5;
+
+constexpr int kMmapThreshold = 128 * 1024;
 
 constexpr const char* kSystemTrust = "/etc/ssl/certs/ca-certificates.crt";
 
@@ -120,6 +124,12 @@ QString MpvEngine::initialise()
     // libmpv refuses to start under a locale whose decimal point is not ".";
     // the GUI application has just set the locale from the environment.
     std::setlocale(LC_NUMERIC, "C");
+    // Each opened song makes and frees large buffers. With glibc's sliding
+    // mmap threshold, one such free moves later ones onto the heap, which
+    // keeps them: resident memory then grew by 10 MiB steps over a long
+    // session. A fixed threshold hands big buffers back when they are freed.
+    mallopt(M_MMAP_THRESHOLD, kMmapThreshold);
+    mallopt(M_TRIM_THRESHOLD, kMmapThreshold);
     apiLoaded = true;
     return {};
 }
@@ -317,8 +327,31 @@ void MpvEngine::command(const char** args, Reply reply)
     if (!m_mpv)
         return;
     const quint64 id = expect(std::move(reply));
-    if (api.commandAsync(m_mpv.get(), id, args) < 0)
-        m_replies.remove(id);
+    if (api.commandAsync(m_mpv.get(), id, args) < 0) {
+        if (const Reply refused = m_replies.take(id))
+            refused(MPV_ERROR_INVALID_PARAMETER, nullptr);
+    }
+}
+
+void MpvEngine::send(Held::Kind kind, std::function<void()> operation)
+{
+    if (kind == Held::Open && m_loading) {
+        // The item still loading, and whatever was asked of it, is replaced
+        // before it ever sounds: only the settings asked meanwhile go on.
+        m_held.removeIf([](const Held& held) { return held.kind != Held::Setting; });
+    }
+    if (m_loading) {
+        m_held.append({kind, std::move(operation)});
+        return;
+    }
+    operation();
+}
+
+void MpvEngine::sendHeld()
+{
+    // An open among them starts loading again and keeps the rest waiting.
+    while (!m_loading && !m_held.isEmpty())
+        m_held.takeFirst().operation();
 }
 
 void MpvEngine::setFlag(const char* name, bool value)
@@ -340,54 +373,69 @@ void MpvEngine::open(const QString& url, bool play, Done done)
     reportPosition(0);
     reportDuration(0);
 
-    setFlag(kPause, !play);
-    const QByteArray location = url.toUtf8();
-    const char* args[] = {"loadfile", location.constData(), "replace", nullptr};
-    command(args, [this, done = std::move(done)](int error, const mpv_node* result) {
-        const mpv_node* entry = mapValue(result, "playlist_entry_id");
-        if (error >= 0 && entry != nullptr && entry->format == MPV_FORMAT_INT64)
-            m_entry = entry->u.int64;
-        if (done)
-            done(error >= 0);
+    // One item loads at a time: a burst of opens (a held next key, a soak
+    // of clicks) asks libmpv for the first and the last, not for every one.
+    send(Held::Open, [this, location = url.toUtf8(), play, done = std::move(done)] {
+        if (!m_mpv)
+            return;
+        m_loading = true;
+        setFlag(kPause, !play);
+        const char* args[] = {"loadfile", location.constData(), "replace", nullptr};
+        command(args, [this, done](int error, const mpv_node* result) {
+            m_loading = false;
+            const bool replaced = std::any_of(m_held.cbegin(), m_held.cend(), [](const Held& held) {
+                return held.kind == Held::Open;
+            });
+            if (!replaced) {
+                const mpv_node* entry = mapValue(result, "playlist_entry_id");
+                if (error >= 0 && entry != nullptr && entry->format == MPV_FORMAT_INT64)
+                    m_entry = entry->u.int64;
+                if (done)
+                    done(error >= 0);
+            }
+            sendHeld();
+        });
     });
 }
 
 void MpvEngine::play()
 {
-    setFlag(kPause, false);
+    send(Held::ForItem, [this] { setFlag(kPause, false); });
 }
 
 void MpvEngine::pause()
 {
-    setFlag(kPause, true);
+    send(Held::ForItem, [this] { setFlag(kPause, true); });
 }
 
 void MpvEngine::seek(qint64 positionUs)
 {
     reportCompleted(false);
-    const QByteArray seconds = QByteArray::number(positionUs / 1e6, 'f', 6);
-    const char* args[] = {"seek", seconds.constData(), "absolute", nullptr};
-    command(args);
+    send(Held::ForItem, [this, seconds = QByteArray::number(positionUs / 1e6, 'f', 6)] {
+        const char* args[] = {"seek", seconds.constData(), "absolute", nullptr};
+        command(args);
+    });
 }
 
 void MpvEngine::setVolume(double percent)
 {
-    if (!m_mpv)
-        return;
-    api.setPropertyAsync(m_mpv.get(), 0, kVolume, MPV_FORMAT_DOUBLE, &percent);
+    send(Held::Setting, [this, percent]() mutable {
+        if (m_mpv)
+            api.setPropertyAsync(m_mpv.get(), 0, kVolume, MPV_FORMAT_DOUBLE, &percent);
+    });
 }
 
 void MpvEngine::setProperty(const QString& name, const QString& value, Done done)
 {
-    if (!m_mpv)
-        return;
-    const QByteArray key = name.toUtf8();
-    const QByteArray text = value.toUtf8();
-    const char* data = text.constData();
-    const quint64 id = expect([done = std::move(done)](int error, const mpv_node*) {
-        if (done)
-            done(error >= 0);
+    send(Held::Setting, [this, key = name.toUtf8(), text = value.toUtf8(), done = std::move(done)] {
+        if (!m_mpv)
+            return;
+        const char* data = text.constData();
+        const quint64 id = expect([done](int error, const mpv_node*) {
+            if (done)
+                done(error >= 0);
+        });
+        if (api.setPropertyAsync(m_mpv.get(), id, key.constData(), MPV_FORMAT_STRING, &data) < 0)
+            m_replies.take(id)(MPV_ERROR_INVALID_PARAMETER, nullptr);
     });
-    if (api.setPropertyAsync(m_mpv.get(), id, key.constData(), MPV_FORMAT_STRING, &data) < 0)
-        m_replies.take(id)(MPV_ERROR_INVALID_PARAMETER, nullptr);
 }

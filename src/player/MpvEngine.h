@@ -45,6 +45,18 @@ public:
 
 private:
     using Reply = std::function<void(int error, const mpv_node* result)>;
+    // An operation asked while an item is loading, sent once it has loaded.
+    struct Held
+    {
+        enum Kind
+        {
+            Open,    // replaces the item
+            ForItem, // play, pause, seek: moot once the item is replaced
+            Setting, // volume, filter: outlive any item
+        };
+        Kind kind;
+        std::function<void()> operation;
+    };
     struct HandleDeleter
     {
         void operator()(mpv_handle* handle) const;
@@ -58,6 +70,8 @@ private:
     bool playedToTheEnd() const;
     quint64 expect(Reply reply);
     void command(const char** args, Reply reply = {});
+    void send(Held::Kind kind, std::function<void()> operation);
+    void sendHeld();
     void setFlag(const char* name, bool value);
     void updatePlaying();
 
@@ -66,6 +80,8 @@ private:
     std::atomic<bool> m_wakePending{false};
     QHash<quint64, Reply> m_replies;
     quint64 m_nextReply = 1;
+    bool m_loading = false; // a loadfile is on its way, not yet answered
+    QList<Held> m_held;
 
     // The item of the last open: its playlist entry id once libmpv has
     // accepted it (-1 before), and whether it has started sounding. Events of

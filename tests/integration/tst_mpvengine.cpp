@@ -2,6 +2,7 @@
 #include "player/MpvEngine.h"
 #include "support/SongServer.h"
 
+#include <QFile>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -83,6 +84,29 @@ private slots:
             QVERIFY(engine->position() < 1'000'000);
         }
         QCOMPARE(completed.count(), 4); // true, false at each seek
+    }
+
+    void aBurstOfOpensLoadsOnlyTheLast()
+    {
+        SongServer server;
+        QVERIFY(server.start());
+        auto engine = makeEngine();
+        QSignalSpy completed(engine.get(), &AudioEngine::completedChanged);
+        int accepted = 0;
+        for (int i = 0; i < 30; ++i)
+            engine->open(server.url(i % 2 ? kShortA : QStringLiteral("short-b.mp3")), true,
+                         [&](bool) { ++accepted; });
+        engine->setVolume(50);
+        engine->open(server.url(kLong), true, [&](bool) { ++accepted; });
+        QVERIFY(waitPlaying(*engine));
+        QTRY_VERIFY_WITH_TIMEOUT(engine->duration() > 39'000'000, 5000);
+        QCOMPARE(completed.count(), 0);
+        // The first open was already on its way; the 29 after it were
+        // replaced before they were sent.
+        QFile log(server.accessLog());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY2(log.readAll().count("GET /songs/") <= 3, "the replaced opens were fetched");
+        QCOMPARE(accepted, 1);
     }
 
     void encodedNamesPlay()

@@ -73,10 +73,11 @@ private slots:
         // A value naming a type for QDataStream to build is never built: it
         // is no text, so it is skipped like any other.
         QTest::newRow("likes a map")
-            << QByteArray("[General]\nliked=@Variant(\\0\\0\\0\\b\\0\\0\\0\\0)\nvol=0.5\n")
-            << none << 0.5 << 0;
+            << QByteArray("[General]\nliked=@Variant(\\0\\0\\0\\b\\0\\0\\0\\0)\nvol=0.5\n") << none
+            << 0.5 << 0;
         QTest::newRow("a like named like a value")
-            << QByteArray("[General]\nliked=@@Variant(x).mp3, @Variant(\\0\\0\\0\\x2\\0\\0\\0\\x3)\n")
+            << QByteArray(
+                   "[General]\nliked=@@Variant(x).mp3, @Variant(\\0\\0\\0\\x2\\0\\0\\0\\x3)\n")
             << QStringList{QStringLiteral("@Variant(x).mp3")} << 0.8 << 0;
         QTest::newRow("volume as a float")
             << QByteArray("[General]\nvol=@Variant(\\0\\0\\0\\x87?\\x80\\0\\0)\nbass=2\n") << none

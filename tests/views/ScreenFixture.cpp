@@ -1,6 +1,7 @@
 #include "views/ScreenFixture.h"
 
 #include "theme/Theme.h"
+#include "views/SceneGraph.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -30,8 +31,10 @@ Deployment ScreenFixture::browsingDeployment()
 
 ScreenFixture::ScreenFixture(const Deployment& deployment) : songs(deployment)
 {
+    // As the program does: its faces, style and scene graph.
     static const bool installed = [] {
         Theme::install();
+        chooseSceneGraph();
         return true;
     }();
     Q_UNUSED(installed);
