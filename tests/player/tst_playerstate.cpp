@@ -589,6 +589,14 @@ private slots:
         f.engine->reportPlaying(false);
         QCOMPARE(queue.data(queue.index(2), SongListModel::MarkerRole).toString(),
                  QStringLiteral("▶"));
+
+        // Many times a second during playback: no list hears of it.
+        QSignalSpy changed(&display, &QAbstractItemModel::dataChanged);
+        QSignalSpy reset(&display, &QAbstractItemModel::modelReset);
+        for (qint64 us = 0; us < 2'000'000; us += 100'000)
+            f.engine->reportPosition(us);
+        QCOMPARE(f.state->position(), 1'900'000);
+        QCOMPARE(changed.count() + reset.count(), 0);
     }
 };
 
