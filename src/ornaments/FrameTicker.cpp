@@ -3,6 +3,8 @@
 #include <QList>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 // The running tickers and the one timer that drives them.
@@ -10,6 +12,7 @@ struct Pulse
 {
     QTimer timer;
     QList<FrameTicker*> tickers;
+    quint64 count = 0;
 
     Pulse()
     {
@@ -18,8 +21,9 @@ struct Pulse
         QObject::connect(&timer, &QTimer::timeout, &timer, [this] {
             // A ticker may stop itself, or another, while its frame runs.
             const QList<FrameTicker*> running = tickers;
+            ++count;
             for (FrameTicker* ticker : running) {
-                if (tickers.contains(ticker))
+                if (tickers.contains(ticker) && count % ticker->everyNth() == 0)
                     ticker->frame();
             }
         });
@@ -34,8 +38,8 @@ Pulse& pulse()
 
 } // namespace
 
-FrameTicker::FrameTicker(std::function<void()> onFrame, QObject* parent)
-    : QObject(parent), m_onFrame(std::move(onFrame))
+FrameTicker::FrameTicker(std::function<void()> onFrame, QObject* parent, int everyNth)
+    : QObject(parent), m_onFrame(std::move(onFrame)), m_everyNth(std::max(1, everyNth))
 {
 }
 

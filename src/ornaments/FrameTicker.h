@@ -14,7 +14,10 @@ class FrameTicker final : public QObject
     Q_OBJECT
 
 public:
-    explicit FrameTicker(std::function<void()> onFrame, QObject* parent = nullptr);
+    // everyNth: call back on one frame in so many, for waves slow enough
+    // that half the frames look the same and cost half.
+    explicit FrameTicker(std::function<void()> onFrame, QObject* parent = nullptr,
+                         int everyNth = 1);
     ~FrameTicker() override;
 
     void start();
@@ -22,10 +25,12 @@ public:
     bool isRunning() const { return m_running; }
     // Runs the callback once; the shared timer calls it on every frame.
     void frame();
+    int everyNth() const { return m_everyNth; }
 
     static constexpr int kFrameIntervalMs = 33;
 
 private:
     std::function<void()> m_onFrame;
+    int m_everyNth;
     bool m_running = false;
 };

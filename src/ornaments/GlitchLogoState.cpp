@@ -79,7 +79,8 @@ void GlitchLogoState::initState()
         return;
     m_mounted = true;
     m_glowCtrl.repeat(m_clock.nowMs());
-    m_ticker = new FrameTicker([this] { tick(); }, this);
+    // The glow's 3.8 s pulse looks as smooth at half the frames.
+    m_ticker = new FrameTicker([this] { tick(); }, this, 2);
     m_ticker->start();
     scheduleNext();
 }

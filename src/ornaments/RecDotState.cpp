@@ -17,7 +17,8 @@ void RecDotState::initState()
     if (m_ticker)
         return;
     m_c.repeat(m_clock.nowMs());
-    m_ticker = new FrameTicker([this] { tick(); }, this);
+    // The dot's 2.2 s fade looks as smooth at half the frames.
+    m_ticker = new FrameTicker([this] { tick(); }, this, 2);
     m_ticker->start();
 }
 

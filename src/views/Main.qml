@@ -160,9 +160,14 @@ ApplicationWindow {
             height: parent.height - 84
             // Closed, its right edge lies 280 beyond the window's.
             x: window.screenState.showQueue ? parent.width - width : parent.width + 280 - width
+            // Out of sight it stays built (its list keeps its place) but is
+            // left out of every frame the animations draw.
+            visible: window.screenState.showQueue || slide.running
 
             Behavior on x {
                 NumberAnimation {
+                    id: slide
+
                     duration: 250
                     easing.type: Easing.OutCubic
                 }

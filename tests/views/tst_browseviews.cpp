@@ -333,12 +333,15 @@ private slots:
 
     void queuePanelSlidesAndNeverCoversThePlayerBar()
     {
-        QQuickItem* panel = f->find(QStringLiteral("closeQueue"))->parentItem();
+        const QList<QQuickItem*> close = f->findAll(QStringLiteral("closeQueue"), false);
+        QVERIFY(!close.isEmpty());
+        QQuickItem* panel = close.first()->parentItem();
         while (panel && panel->width() != 270)
             panel = panel->parentItem();
         QVERIFY(panel);
         const QQuickItem* root = f->window->contentItem();
         QCOMPARE(panel->mapToItem(root, QPointF()).x(), root->width() + 10);
+        QVERIFY(!panel->isVisible()); // out of sight, out of every frame
         QCOMPARE(panel->y() + panel->height(), root->height() - 84);
 
         f->state->setShowQueue(true);
@@ -349,6 +352,7 @@ private slots:
         f->click(QStringLiteral("closeQueue"));
         QVERIFY(!f->state->showQueue());
         QTRY_COMPARE(panel->mapToItem(root, QPointF()).x(), root->width() + 10);
+        QTRY_VERIFY(!panel->isVisible());
     }
 
     void queueRowClickPlaysAndKeepsThePanelOpen()
