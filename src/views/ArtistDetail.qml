@@ -90,6 +90,8 @@ Item {
             id: list
 
             objectName: "artistSongs"
+            // Only the rows in sight exist, as in the track list.
+            cacheBuffer: 0
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true

@@ -64,6 +64,8 @@ Rectangle {
             id: list
 
             objectName: "queueList"
+            // Only the rows in sight exist, as in the track list.
+            cacheBuffer: 0
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true

@@ -122,6 +122,8 @@ Rectangle {
             id: library
 
             objectName: "libraryList"
+            // Only the rows in sight exist, as in the track list.
+            cacheBuffer: 0
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true

@@ -56,6 +56,9 @@ Item {
                 id: rows
 
                 objectName: "trackList"
+                // Only the rows in sight exist: the renderer walks every row on each
+                // frame the animations draw, and rows are cheap to make when scrolled to.
+                cacheBuffer: 0
                 anchors.fill: parent
                 clip: true
                 visible: count > 0
