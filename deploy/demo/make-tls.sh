@@ -34,21 +34,26 @@ new_key() {
   chmod 600 "$1"
 }
 
-make_ca() { # make_ca NAME "Common Name"
-  local name=$1 cn=$2
-  echo "tavro: making CA $name ($cn)"
-  cat >"$work/$name.cnf" <<EOF
+# The request config of a certificate: its name, and the v3 extensions given.
+write_cnf() { # write_cnf NAME "Common Name" EXTENSION-LINES
+  cat >"$work/$1.cnf" <<EOF
 [req]
 distinguished_name = dn
 prompt = no
 [dn]
-CN = $cn
+CN = $2
 O = TAVRO FM
 [ext]
-basicConstraints = critical, CA:TRUE
-keyUsage = critical, keyCertSign, cRLSign
+$3
 subjectKeyIdentifier = hash
 EOF
+}
+
+make_ca() { # make_ca NAME "Common Name"
+  local name=$1 cn=$2
+  echo "tavro: making CA $name ($cn)"
+  write_cnf "$name" "$cn" "basicConstraints = critical, CA:TRUE
+keyUsage = critical, keyCertSign, cRLSign"
   new_key "$out/$name.key"
   openssl req -new -x509 -config "$work/$name.cnf" -extensions ext -key "$out/$name.key" \
     -days 3650 -sha256 -set_serial "0x$(openssl rand -hex 16)" -out "$out/$name.pem"
@@ -57,21 +62,11 @@ EOF
 make_leaf() { # make_leaf NAME CA_NAME "Common Name" SAN
   local name=$1 ca=$2 cn=$3 san=$4
   echo "tavro: making certificate $name ($san), signed by $ca"
-  cat >"$work/$name.cnf" <<EOF
-[req]
-distinguished_name = dn
-prompt = no
-[dn]
-CN = $cn
-O = TAVRO FM
-[ext]
-basicConstraints = critical, CA:FALSE
+  write_cnf "$name" "$cn" "basicConstraints = critical, CA:FALSE
 keyUsage = critical, digitalSignature, keyEncipherment
 extendedKeyUsage = serverAuth
 subjectAltName = $san
-subjectKeyIdentifier = hash
-authorityKeyIdentifier = keyid
-EOF
+authorityKeyIdentifier = keyid"
   new_key "$out/$name.key"
   openssl req -new -config "$work/$name.cnf" -key "$out/$name.key" -out "$work/$name.csr"
   openssl x509 -req -in "$work/$name.csr" -CA "$out/$ca.pem" -CAkey "$out/$ca.key" \

@@ -456,11 +456,6 @@ void PlayerScreenState::clearQuery()
     setView(AppView::Home);
 }
 
-void PlayerScreenState::goHome()
-{
-    clearQuery();
-}
-
 void PlayerScreenState::openArtist(const QString& artist)
 {
     if (m_artist != artist) {

@@ -130,8 +130,8 @@ public:
     void setView(AppView::Value view);
     void setShowQueue(bool show);
     Q_INVOKABLE void editQuery(const QString& text);
+    // The HOME button and the clear control: empty query and field, view home.
     Q_INVOKABLE void clearQuery();
-    Q_INVOKABLE void goHome();
     Q_INVOKABLE void openArtist(const QString& artist);
 
 signals:

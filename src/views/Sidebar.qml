@@ -58,7 +58,7 @@ Rectangle {
                 glyph: "◈"
                 label: "HOME"
                 active: sidebar.screenState.view === AppView.Home
-                onTap: sidebar.screenState.goHome()
+                onTap: sidebar.screenState.clearQuery()
             }
 
             NavBtn {
