@@ -3,6 +3,8 @@ import Tavro
 
 // The station's word mark: "TAVRO" lit with a pulsing glow over two
 // colour-shifted copies that jump apart now and then, and a glowing "fm".
+// Every layer is a texture drawn once: the pulse only changes opacities, and
+// redrawing the letters as text on each pulse cost more than all the rest.
 Item {
     id: logo
 
@@ -31,7 +33,7 @@ Item {
         height: word.implicitHeight
         baselineOffset: word.baselineOffset
 
-        Text {
+        GlowText {
             x: logoState.signalDx
             y: logoState.signalDy
             text: "TAVRO"
@@ -39,7 +41,7 @@ Item {
             color: Theme.signal
             opacity: logoState.signalOpacity
         }
-        Text {
+        GlowText {
             x: logoState.alertDx
             y: logoState.alertDy
             text: "TAVRO"
@@ -74,7 +76,7 @@ Item {
             blurRadius: 6
             opacity: logoState.nearGlowOpacity
         }
-        Text {
+        GlowText {
             id: word
 
             text: "TAVRO"
@@ -101,13 +103,15 @@ Item {
             blurRadius: 8
             opacity: logoState.fmGlowOpacity
         }
-        Text {
+        GlowText {
             id: fm
 
             text: "fm"
-            font.family: Theme.pixelFace
-            font.pixelSize: 15
-            font.letterSpacing: 2
+            font: Qt.font({
+                family: Theme.pixelFace,
+                pixelSize: 15,
+                letterSpacing: 2
+            })
             color: Theme.muted
         }
     }

@@ -2,6 +2,7 @@
 
 #include "ornaments/GlowRenderer.h"
 
+#include <QFontMetricsF>
 #include <QQuickWindow>
 #include <QSGImageNode>
 
@@ -52,6 +53,7 @@ void GlowText::restyle()
     m_stale = true;
     const QSizeF size = GlowRenderer::size(m_text, m_font, m_blurRadius);
     setImplicitSize(size.width(), size.height());
+    setBaselineOffset(padding() + QFontMetricsF(m_font).ascent());
     emit lookChanged();
     update();
 }

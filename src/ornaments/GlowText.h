@@ -5,9 +5,10 @@
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
-// The blurred glow of a line of text, drawn once and shown as a texture, so
-// that pulsing it (through the item's opacity) redraws no pixels of its own.
-// Placed at (-padding, -padding) from the text it haloes.
+// A line of text drawn once and shown as a texture, blurred into a glow when
+// blurRadius is above 0, so that pulsing it (through the item's opacity)
+// redraws no pixels of its own. A glow is placed at (-padding, -padding) from
+// the text it haloes; its baselineOffset is that of the text inside.
 class GlowText : public QQuickItem
 {
     Q_OBJECT
