@@ -17,6 +17,10 @@ Item {
     signal moved(real value)
     signal finished(real value)
 
+    // Whole pixels: a position report that moves the fill by less than a
+    // pixel then changes nothing on screen and costs no frame.
+    readonly property real filled: Math.round(track.width * Math.max(0, Math.min(1, value)))
+
     implicitHeight: 2 * thumbRadius
     Accessible.role: Accessible.Slider
 
@@ -30,14 +34,14 @@ Item {
         color: slider.restColor
 
         Rectangle {
-            width: track.width * Math.max(0, Math.min(1, slider.value))
+            width: slider.filled
             height: parent.height
             color: slider.fillColor
         }
     }
 
     Rectangle {
-        x: track.x + track.width * Math.max(0, Math.min(1, slider.value)) - slider.thumbRadius
+        x: track.x + slider.filled - slider.thumbRadius
         anchors.verticalCenter: parent.verticalCenter
         width: 2 * slider.thumbRadius
         height: width
