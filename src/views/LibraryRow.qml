@@ -18,15 +18,19 @@ Item {
 
     implicitHeight: 40
 
+    // Only the current row has these: every shape in sight, even a
+    // transparent one, is visited on each frame the ornaments draw.
     Rectangle {
         anchors.fill: parent
-        color: row.current ? Theme.unlit : "transparent"
+        visible: row.current
+        color: Theme.unlit
     }
 
     Rectangle {
         width: 2
         height: parent.height
-        color: row.current ? Theme.accent : "transparent"
+        visible: row.current
+        color: Theme.accent
     }
 
     Caption {

@@ -23,6 +23,9 @@ Item {
 
     Rectangle {
         anchors.fill: parent
+        // Hidden once faded out: every shape in sight, even a transparent
+        // one, is visited on each frame the ornaments draw.
+        visible: color.a > 0
         color: Theme.tint(Theme.accent, row.current ? 0.04 : 0)
 
         Behavior on color {
