@@ -18,26 +18,13 @@ Item {
         large: root.large
     }
 
-    Repeater {
-        model: 6
-
-        // Clipping the rounded rectangle's lowest pixel leaves the bottom
-        // corners square without a second, overlapping shape.
-        delegate: Item {
-            required property int index
-
-            x: 5 * index + 1
-            anchors.bottom: parent.bottom
-            width: 3
-            height: bars.heights[index]
-            clip: true
-
-            Rectangle {
-                width: 3
-                height: parent.height + 1
-                radius: 1
-                color: Theme.tint(Theme.accent, 0.65)
-            }
-        }
+    BarStrip {
+        anchors.fill: parent
+        heights: bars.heights
+        inset: 1
+        barWidth: 3
+        pitch: 5
+        radius: 1
+        color: Theme.tint(Theme.accent, 0.65)
     }
 }

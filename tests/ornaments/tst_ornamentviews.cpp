@@ -1,5 +1,8 @@
 // The ornaments in a real window: all four come up, and the bass bars are
-// clicked as the player bar holds them.
+// clicked as the player bar holds them. The equaliser's bars as drawn.
+#include "ornaments/BarStrip.h"
+
+#include <QPainter>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -120,6 +123,47 @@ private slots:
         QTest::mouseClick(m_window, Qt::LeftButton, {}, QPoint(kStripX - 1, kStripY + 7));
         QTest::mouseClick(m_window, Qt::LeftButton, {}, QPoint(kStripX + 70, kStripY + 7));
         QCOMPARE(reports.count(), 0);
+    }
+
+    void barStripStandsEachBarOnTheBottom_data()
+    {
+        QTest::addColumn<QList<double>>("heights");
+        QTest::newRow("stubs") << QList<double>{2, 2, 2};
+        QTest::newRow("mixed") << QList<double>{7, 0, 20, 1};
+        QTest::newRow("full height") << QList<double>{20, 20};
+    }
+
+    void barStripStandsEachBarOnTheBottom()
+    {
+        QFETCH(QList<double>, heights);
+        constexpr int kHeight = 20;
+        BarStrip strip;
+        strip.setSize(QSizeF(30, kHeight));
+        strip.setHeights(heights);
+        strip.setInset(1);
+        strip.setPitch(5);
+        strip.setBarWidth(3);
+        strip.setRadius(1);
+        strip.setColor(Qt::white);
+        QImage picture(30, kHeight, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        {
+            QPainter painter(&picture);
+            strip.paint(&painter);
+        }
+        const auto litRows = [&](int x) {
+            int rows = 0;
+            for (int y = 0; y < kHeight; ++y)
+                rows += qAlpha(picture.pixel(x, y)) > 127 ? 1 : 0;
+            return rows;
+        };
+        for (int bar = 0; bar < heights.size(); ++bar) {
+            const int left = 1 + 5 * bar;
+            QCOMPARE(litRows(left + 1), int(heights.at(bar)));
+            QCOMPARE(qAlpha(picture.pixel(left + 1, kHeight - 1)) > 127, heights.at(bar) > 0);
+            QCOMPARE(litRows(left - 1), 0);
+            QCOMPARE(litRows(left + 3), 0);
+        }
     }
 
 private:
