@@ -155,6 +155,10 @@ MpvEngine::MpvEngine(const Config& config, QObject* parent) : AudioEngine(parent
     option("terminal", "no");
     option("load-scripts", "no");
     option("ytdl", "no");
+    // Built-in scripts for mpv's own window: each is a Lua state on a thread
+    // of its own, about 4 MiB for the two.
+    option("load-stats-overlay", "no");
+    option("load-osd-console", "no");
     option("input-default-bindings", "no");
     option("video", "no");
     option("audio-display", "no");
