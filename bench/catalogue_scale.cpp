@@ -76,6 +76,11 @@ int main(int argc, char* argv[])
     SongListModel display;
     display.setScreenState(&state);
 
+    const double index = millisecondsOf([&] {
+        state.prepareSearch();
+        state.editQuery(QStringLiteral("e"));
+    });
+    state.clearQuery();
     const double firstKey = millisecondsOf([&] { state.editQuery(QStringLiteral("e")); });
     const double oneLetter = millisecondsOf([&] {
         state.editQuery(QStringLiteral("o"));
@@ -93,7 +98,8 @@ int main(int argc, char* argv[])
 
     std::printf("catalogue of %d songs\n", kSongs);
     std::printf("  build kSongs                        %8.2f ms\n", build);
-    std::printf("  first keystroke (makes the index)   %8.2f ms\n", firstKey);
+    std::printf("  index, made after the first frame   %8.2f ms  (on a worker thread)\n", index);
+    std::printf("  first keystroke                     %8.2f ms\n", firstKey);
     std::printf("  keystroke, one-letter query         %8.2f ms  (%lld rows)\n", oneLetter,
                 static_cast<long long>(state.displaySongs().size()));
     std::printf("  keystroke, six-letter query         %8.2f ms\n", sixLetters);

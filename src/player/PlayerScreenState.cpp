@@ -55,6 +55,16 @@ void PlayerScreenState::initState()
     loadTrack(0, false);
 }
 
+void PlayerScreenState::prepareSearch()
+{
+    if (m_searchIndex || m_pendingIndex.valid())
+        return;
+    // The copy shares the songs' data, which neither thread changes.
+    m_pendingIndex = std::async(std::launch::async, [songs = m_songs] {
+        return std::make_unique<SearchIndex>(songs);
+    });
+}
+
 void PlayerScreenState::dispose()
 {
     if (!m_player)
@@ -471,8 +481,10 @@ void PlayerScreenState::updateDisplaySongs()
         m_displaySongs.resize(m_songs.size());
         std::iota(m_displaySongs.begin(), m_displaySongs.end(), 0);
     } else {
-        if (!m_searchIndex)
-            m_searchIndex = std::make_unique<SearchIndex>(m_songs);
+        if (!m_searchIndex) {
+            m_searchIndex = m_pendingIndex.valid() ? m_pendingIndex.get()
+                                                   : std::make_unique<SearchIndex>(m_songs);
+        }
         m_displaySongs = m_searchIndex->match(m_query);
     }
     emit displaySongsChanged();

@@ -28,6 +28,11 @@ TavroApp::TavroApp(const Deployment& deployment)
     m_qml.addImportPath(QStringLiteral("qrc:/"));
     m_qml.load(QUrl(QStringLiteral("qrc:/Tavro/views/Main.qml")));
     m_mpris = std::make_unique<MprisService>(*m_state, window());
+    if (QQuickWindow* shown = window()) {
+        // After the first frame, so that it does not compete with start-up.
+        QObject::connect(shown, &QQuickWindow::frameSwapped, m_state.get(),
+                         &PlayerScreenState::prepareSearch, Qt::SingleShotConnection);
+    }
 }
 
 TavroApp::~TavroApp()

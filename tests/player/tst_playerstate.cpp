@@ -503,22 +503,42 @@ private slots:
     {
         QTest::addColumn<QString>("query");
         QTest::addColumn<QList<int>>("songs");
-        QTest::newRow("empty") << QString() << QList<int>{0, 1, 2, 3, 4};
-        QTest::newRow("case-insensitive") << QStringLiteral("ALPHA") << QList<int>{0, 4};
-        QTest::newRow("title") << QStringLiteral("(live") << QList<int>{2};
-        QTest::newRow("a blank") << QStringLiteral(" ") << QList<int>{2, 3, 4};
-        QTest::newRow("words run together") << QStringLiteral("fifth song") << QList<int>{4};
-        QTest::newRow("not the file name") << QStringLiteral("mp3") << QList<int>{};
-        QTest::newRow("default artist") << QStringLiteral("tavro") << QList<int>{3};
-        QTest::newRow("nothing") << QStringLiteral("zzz") << QList<int>{};
+        QTest::addColumn<bool>("prepared");
+        struct Case
+        {
+            const char* name;
+            QString query;
+            QList<int> songs;
+        };
+        const Case cases[] = {
+            {"empty", QString(), {0, 1, 2, 3, 4}},
+            {"case-insensitive", QStringLiteral("ALPHA"), {0, 4}},
+            {"title", QStringLiteral("(live"), {2}},
+            {"a blank", QStringLiteral(" "), {2, 3, 4}},
+            {"words run together", QStringLiteral("fifth song"), {4}},
+            {"not the file name", QStringLiteral("mp3"), {}},
+            {"default artist", QStringLiteral("tavro"), {3}},
+            {"nothing", QStringLiteral("zzz"), {}},
+        };
+        // The index is made either ahead, on a worker thread, or by the
+        // first keystroke.
+        for (const bool prepared : {false, true}) {
+            for (const Case& c : cases) {
+                QTest::addRow("%s%s", c.name, prepared ? ", prepared" : "")
+                    << c.query << c.songs << prepared;
+            }
+        }
     }
 
     void displaySongsFollowTheQuery()
     {
         QFETCH(QString, query);
         QFETCH(QList<int>, songs);
+        QFETCH(bool, prepared);
         Fixture f;
         f.start();
+        if (prepared)
+            f.state->prepareSearch();
         f.state->editQuery(QStringLiteral("x"));
         f.state->editQuery(query);
         QCOMPARE(f.state->displaySongs(), songs);
