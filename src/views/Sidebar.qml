@@ -17,27 +17,36 @@ Rectangle {
         anchors.rightMargin: 1
         spacing: 0
 
-        RowLayout {
+        // The logo's widest glow would reach under the rule and the main
+        // area, where it is all but black. Shapes drawn over a glow cut its
+        // redrawn area into pieces, and the raster engine then blends it row
+        // by row on helper threads at each pulse.
+        Item {
             Layout.fillWidth: true
             Layout.fillHeight: false
             Layout.preferredHeight: 72
-            // The display face is wide: the word mark and REC only just fit.
-            Layout.leftMargin: 12
-            Layout.rightMargin: 10
-            spacing: 0
+            clip: true
 
-            GlitchLogo {
-                objectName: "glitchLogo"
-                Layout.alignment: Qt.AlignVCenter
-            }
+            RowLayout {
+                anchors.fill: parent
+                // The display face is wide: the word mark and REC only just fit.
+                anchors.leftMargin: 12
+                anchors.rightMargin: 10
+                spacing: 0
 
-            Item {
-                Layout.fillWidth: true
-            }
+                GlitchLogo {
+                    objectName: "glitchLogo"
+                    Layout.alignment: Qt.AlignVCenter
+                }
 
-            RecDot {
-                objectName: "recDot"
-                Layout.alignment: Qt.AlignVCenter
+                Item {
+                    Layout.fillWidth: true
+                }
+
+                RecDot {
+                    objectName: "recDot"
+                    Layout.alignment: Qt.AlignVCenter
+                }
             }
         }
 
