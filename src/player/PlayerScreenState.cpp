@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <system_error>
 
 namespace {
 
@@ -60,9 +61,13 @@ void PlayerScreenState::prepareSearch()
     if (m_searchIndex || m_pendingIndex.valid())
         return;
     // The copy shares the songs' data, which neither thread changes.
-    m_pendingIndex = std::async(std::launch::async, [songs = m_songs] {
-        return std::make_unique<SearchIndex>(songs);
-    });
+    try {
+        m_pendingIndex = std::async(std::launch::async, [songs = m_songs] {
+            return std::make_unique<SearchIndex>(songs);
+        });
+    } catch (const std::system_error&) {
+        // No thread to spare: the first keystroke makes the index instead.
+    }
 }
 
 void PlayerScreenState::dispose()
