@@ -4,7 +4,8 @@ import Tavro
 // The station's word mark: "TAVRO" lit with a pulsing glow over two
 // colour-shifted copies that jump apart now and then, and a glowing "fm".
 // Every layer is a texture drawn once: the pulse only changes opacities, and
-// redrawing the letters as text on each pulse cost more than all the rest.
+// redrawing the letters as text on each pulse took about a quarter of the
+// GUI thread's time while playing.
 Item {
     id: logo
 
