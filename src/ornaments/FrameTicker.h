@@ -7,8 +7,10 @@
 // Calls back on every ornament frame while it runs. All running tickers share
 // one timer, so the ornaments change together and the window paints once per
 // frame for all of them. The ornaments never stop, so their frame rate is the
-// player's idle cost: at 30 frames a second the slow waves still look smooth
-// and the software renderer spends about a third less than at 60.
+// player's idle cost: each frame costs the software renderer about half a
+// millisecond however little it redraws. At 20 frames a second the bars,
+// 18 pixels at most, still move by two pixels or less a frame; 30 cost a
+// fifth more of the whole player's time while playing.
 class FrameTicker final : public QObject
 {
     Q_OBJECT
@@ -27,7 +29,7 @@ public:
     void frame();
     int everyNth() const { return m_everyNth; }
 
-    static constexpr int kFrameIntervalMs = 33;
+    static constexpr int kFrameIntervalMs = 50;
 
 private:
     std::function<void()> m_onFrame;

@@ -10,6 +10,21 @@ Rectangle {
 
     color: Theme.playerBarSurface
 
+    // Position reports are drawn with the ornaments' next frame, a drag at once.
+    FramePaced {
+        id: pacedSeek
+
+        value: bar.screenState.seekValue
+        immediate: bar.screenState.dragging
+    }
+
+    FramePaced {
+        id: pacedTime
+
+        value: bar.screenState.timeText
+        immediate: bar.screenState.dragging
+    }
+
     ThinSlider {
         objectName: "seekSlider"
         Accessible.name: "Position"
@@ -18,7 +33,7 @@ Rectangle {
         width: parent.width
         height: 16
         thumbRadius: 5
-        value: bar.screenState.seekValue
+        value: pacedSeek.shown
         fillColor: Theme.accent
         restColor: Theme.unlit
         thumbColor: Theme.accent
@@ -221,7 +236,7 @@ Rectangle {
             Caption {
                 objectName: "timeLabel"
                 anchors.verticalCenter: parent.verticalCenter
-                text: bar.screenState.timeText
+                text: pacedTime.shown
                 font.family: Theme.pixelFace
                 font.pixelSize: 13
                 font.letterSpacing: 1

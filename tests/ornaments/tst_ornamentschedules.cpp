@@ -3,6 +3,8 @@
 
 #include "ornaments/BassBarsLook.h"
 #include "ornaments/EqBarsState.h"
+#include "ornaments/FramePaced.h"
+#include "ornaments/FrameTicker.h"
 #include "ornaments/GlitchLogoState.h"
 #include "ornaments/RecDotState.h"
 
@@ -409,6 +411,46 @@ private slots:
         const QList<double> expected{0.22, 0.29, 0.36, 0.43, 0.50, 0.57, 0.64, 0.71, 0.78, 0.85};
         for (int bar = 1; bar <= 10; ++bar)
             QVERIFY(qFuzzyCompare(BassBarsLook::litFillOpacity(bar), expected.at(bar - 1)));
+    }
+
+    void pacedValuePassesOnAtTheNextFrame_data()
+    {
+        QTest::addColumn<bool>("immediate");
+        QTest::newRow("paced") << false;
+        QTest::newRow("immediate") << true;
+    }
+
+    void pacedValuePassesOnAtTheNextFrame()
+    {
+        QFETCH(bool, immediate);
+        FramePaced paced;
+        paced.setImmediate(immediate);
+        paced.setValue(1);
+        QCOMPARE(paced.shown(), QVariant(1));
+        QSignalSpy shown(&paced, &FramePaced::shownChanged);
+        paced.setValue(2);
+        paced.setValue(3);
+        if (immediate) {
+            QCOMPARE(paced.shown(), QVariant(3));
+            QCOMPARE(shown.count(), 2);
+            return;
+        }
+        QCOMPARE(paced.shown(), QVariant(1));
+        QTRY_COMPARE(paced.shown(), QVariant(3));
+        // Both changes went out in one frame.
+        QCOMPARE(shown.count(), 1);
+        QTest::qWait(2 * FrameTicker::kFrameIntervalMs);
+        QCOMPARE(shown.count(), 1);
+    }
+
+    void pacedValueWaitsNoLongerOnceImmediate()
+    {
+        FramePaced paced;
+        paced.setValue(1);
+        paced.setValue(2);
+        QCOMPARE(paced.shown(), QVariant(1));
+        paced.setImmediate(true);
+        QCOMPARE(paced.shown(), QVariant(2));
     }
 };
 

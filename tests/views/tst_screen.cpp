@@ -135,7 +135,7 @@ private slots:
         f.engine->reportPosition(10'000'000);
         QQuickItem* slider = f.find(QStringLiteral("seekSlider"));
         QQuickItem* time = f.find(QStringLiteral("timeLabel"));
-        QCOMPARE(text(time), QStringLiteral("0:10 / 3:20"));
+        QTRY_COMPARE(text(time), QStringLiteral("0:10 / 3:20"));
         // The track runs from the thumb's radius to the width less it; the
         // values below fall on whole pixels of the 1200-wide window.
         const double r = slider->property("thumbRadius").toDouble();
@@ -160,7 +160,7 @@ private slots:
         f.click(slider, at(0.6));
         QCOMPARE(f.engine->calls, QStringList{u"seek 120000000"_qs});
         f.engine->reportPosition(120'000'000);
-        QCOMPARE(text(time), QStringLiteral("2:00 / 3:20"));
+        QTRY_COMPARE(text(time), QStringLiteral("2:00 / 3:20"));
     }
 
     void positionReportsTouchNoRow()
@@ -175,7 +175,7 @@ private slots:
         f.engine->reportDuration(100'000'000);
         for (qint64 s = 1; s <= 5; ++s)
             f.engine->reportPosition(s * 1'000'000);
-        QCOMPARE(text(f.find(QStringLiteral("timeLabel"))), QStringLiteral("0:05 / 1:40"));
+        QTRY_COMPARE(text(f.find(QStringLiteral("timeLabel"))), QStringLiteral("0:05 / 1:40"));
         QCOMPARE(changed.count(), 0);
         QCOMPARE(reset.count(), 0);
         QCOMPARE(layout.count(), 0);
