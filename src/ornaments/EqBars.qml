@@ -2,6 +2,8 @@ import QtQuick
 import Tavro
 
 // Six thin bars that bob while music plays and sink to stubs when it stops.
+// The row is as tall as its tallest bar and centred where the holder puts
+// this item, which keeps the height of the tallest possible row.
 Item {
     id: root
 
@@ -9,7 +11,7 @@ Item {
     property bool large
 
     implicitWidth: 6 * 5
-    implicitHeight: bars.tallest
+    implicitHeight: bars.highest
 
     EqBarsState {
         id: bars
@@ -20,7 +22,7 @@ Item {
 
     BarStrip {
         anchors.fill: parent
-        heights: bars.heights
+        bars: bars
         inset: 1
         barWidth: 3
         pitch: 5

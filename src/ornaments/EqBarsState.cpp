@@ -6,13 +6,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-constexpr double kStubHeight = 2.0;
-constexpr double kTravel = 16.0;
-
-} // namespace
-
 EqBarsState::EqBarsState(QObject* parent) : EqBarsState(OrnamentClock::system(), parent) {}
 
 EqBarsState::EqBarsState(OrnamentClock& clock, QObject* parent)

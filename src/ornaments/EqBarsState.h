@@ -27,9 +27,13 @@ class EqBarsState : public QObject, public QQmlParserStatus
     Q_PROPERTY(QList<double> heights READ heights NOTIFY heightsChanged)
     // The row is as tall as its tallest bar.
     Q_PROPERTY(double tallest READ tallest NOTIFY heightsChanged)
+    // The tallest any bar can be.
+    Q_PROPERTY(double highest READ highest CONSTANT)
 
 public:
     static constexpr std::array<int, 6> kDurationsMs{550, 380, 700, 450, 620, 420};
+    static constexpr double kStubHeight = 2.0;
+    static constexpr double kTravel = 16.0;
 
     explicit EqBarsState(QObject* parent = nullptr);
     explicit EqBarsState(OrnamentClock& clock, QObject* parent = nullptr);
@@ -41,6 +45,7 @@ public:
     void setLarge(bool large);
     QList<double> heights() const { return m_heights; }
     double tallest() const;
+    static constexpr double highest() { return kStubHeight + kTravel; }
     // A bar's controller value, 0 to 1, at the last frame.
     double level(int bar) const;
 

@@ -1,8 +1,10 @@
 // The ornaments in a real window: all four come up, and the bass bars are
 // clicked as the player bar holds them. The equaliser's bars as drawn.
-#include "ornaments/BarStrip.h"
+#include "FakeClock.h"
 
-#include <QPainter>
+#include "ornaments/BarStrip.h"
+#include "ornaments/EqBarsState.h"
+
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -125,42 +127,59 @@ private slots:
         QCOMPARE(reports.count(), 0);
     }
 
-    void barStripStandsEachBarOnTheBottom_data()
+    void barStripStandsTheBarsOnTheRowsBottom_data()
     {
-        QTest::addColumn<QList<double>>("heights");
-        QTest::newRow("stubs") << QList<double>{2, 2, 2};
-        QTest::newRow("mixed") << QList<double>{7, 0, 20, 1};
-        QTest::newRow("full height") << QList<double>{20, 20};
+        QTest::addColumn<int>("elapsedMs");
+        QTest::newRow("stubs, not played") << 0;
+        QTest::newRow("all rising") << 190;
+        QTest::newRow("bar 2 at the top") << 380;
+        QTest::newRow("bar 3 at the top, bar 2 falling") << 700;
     }
 
-    void barStripStandsEachBarOnTheBottom()
+    void barStripStandsTheBarsOnTheRowsBottom()
     {
-        QFETCH(QList<double>, heights);
-        constexpr int kHeight = 20;
-        BarStrip strip;
-        strip.setSize(QSizeF(30, kHeight));
-        strip.setHeights(heights);
+        QFETCH(int, elapsedMs);
+        FakeClock clock;
+        EqBarsState bars(clock);
+        bars.initState();
+        if (elapsedMs > 0) {
+            bars.setPlaying(true);
+            clock.advance(elapsedMs);
+            bars.tick();
+        }
+        constexpr int kTop = 5;
+        constexpr int kLeft = 5;
+        QQuickWindow window;
+        window.setColor(Qt::black);
+        window.resize(40, 30);
+        BarStrip strip(window.contentItem());
+        strip.setPosition(QPointF(kLeft, kTop));
+        strip.setSize(QSizeF(30, EqBarsState::highest()));
         strip.setInset(1);
         strip.setPitch(5);
         strip.setBarWidth(3);
         strip.setRadius(1);
         strip.setColor(Qt::white);
-        QImage picture(30, kHeight, QImage::Format_ARGB32_Premultiplied);
-        picture.fill(Qt::transparent);
-        {
-            QPainter painter(&picture);
-            strip.paint(&painter);
-        }
+        strip.setBars(&bars);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QImage picture = window.grabWindow();
+
+        const auto lit = [&](int x, int y) { return qRed(picture.pixel(x, y)) > 127; };
         const auto litRows = [&](int x) {
             int rows = 0;
-            for (int y = 0; y < kHeight; ++y)
-                rows += qAlpha(picture.pixel(x, y)) > 127 ? 1 : 0;
+            for (int y = 0; y < picture.height(); ++y)
+                rows += lit(x, y) ? 1 : 0;
             return rows;
         };
-        for (int bar = 0; bar < heights.size(); ++bar) {
-            const int left = 1 + 5 * bar;
-            QCOMPARE(litRows(left + 1), int(heights.at(bar)));
-            QCOMPARE(qAlpha(picture.pixel(left + 1, kHeight - 1)) > 127, heights.at(bar) > 0);
+        // The row, as tall as its tallest bar, is centred in the strip.
+        const int tallest = int(bars.tallest());
+        const int bottom = kTop + qRound((EqBarsState::highest() - tallest) / 2) + tallest;
+        for (int bar = 0; bar < 6; ++bar) {
+            const int left = kLeft + 1 + 5 * bar;
+            QCOMPARE(litRows(left + 1), int(bars.heights().at(bar)));
+            QVERIFY(lit(left + 1, bottom - 1));
+            QVERIFY(!lit(left + 1, bottom));
             QCOMPARE(litRows(left - 1), 0);
             QCOMPARE(litRows(left + 3), 0);
         }
