@@ -6,11 +6,12 @@
 
 // Calls back on every ornament frame while it runs. All running tickers share
 // one timer, so the ornaments change together and the window paints once per
-// frame for all of them. The ornaments never stop, so their frame rate is the
-// player's idle cost: each frame costs the software renderer about half a
-// millisecond however little it redraws. At 20 frames a second the bars,
-// 18 pixels at most, still move by two pixels or less a frame; 30 cost a
-// fifth more of the whole player's time while playing.
+// frame for all of them. The ornaments never stop, so their frame rate sets
+// the player's cost: a frame costs the software renderer most of a
+// millisecond however little it redraws, and the frames were most of the
+// player's time while playing. At 15 frames a second the bars, 18 pixels at
+// most, move by three pixels or less a frame; at 20 the whole player spent
+// about a seventh more while playing.
 class FrameTicker final : public QObject
 {
     Q_OBJECT
@@ -29,7 +30,7 @@ public:
     void frame();
     int everyNth() const { return m_everyNth; }
 
-    static constexpr int kFrameIntervalMs = 50;
+    static constexpr int kFrameIntervalMs = 67;
 
 private:
     std::function<void()> m_onFrame;
