@@ -11,7 +11,7 @@
 // millisecond however little it redraws, and the frames were most of the
 // player's time while playing. At 15 frames a second the bars, 18 pixels at
 // most, move by three pixels or less a frame; at 20 the whole player spent
-// about a seventh more while playing.
+// about a sixth more while playing.
 class FrameTicker final : public QObject
 {
     Q_OBJECT
