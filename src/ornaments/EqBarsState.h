@@ -23,17 +23,11 @@ class EqBarsState : public QObject, public QQmlParserStatus
 
     Q_PROPERTY(bool playing READ playing WRITE setPlaying NOTIFY playingChanged)
     Q_PROPERTY(bool large READ large WRITE setLarge NOTIFY largeChanged)
-    // Bar heights, left to right, in whole logical pixels.
-    Q_PROPERTY(QList<double> heights READ heights NOTIFY heightsChanged)
-    // The row is as tall as its tallest bar.
-    Q_PROPERTY(double tallest READ tallest NOTIFY heightsChanged)
     // The tallest any bar can be.
     Q_PROPERTY(double highest READ highest CONSTANT)
 
 public:
     static constexpr std::array<int, 6> kDurationsMs{550, 380, 700, 450, 620, 420};
-    static constexpr double kStubHeight = 2.0;
-    static constexpr double kTravel = 16.0;
 
     explicit EqBarsState(QObject* parent = nullptr);
     explicit EqBarsState(OrnamentClock& clock, QObject* parent = nullptr);
@@ -43,7 +37,10 @@ public:
     void setPlaying(bool playing);
     bool large() const { return m_large; }
     void setLarge(bool large);
+    // Bar heights, left to right, in whole logical pixels; the drawing reads
+    // them on heightsChanged, without a binding to evaluate on every frame.
     QList<double> heights() const { return m_heights; }
+    // The row is as tall as its tallest bar.
     double tallest() const;
     static constexpr double highest() { return kStubHeight + kTravel; }
     // A bar's controller value, 0 to 1, at the last frame.
@@ -64,6 +61,9 @@ signals:
     void heightsChanged();
 
 private:
+    static constexpr double kStubHeight = 2.0;
+    static constexpr double kTravel = 16.0;
+
     void runTicker();
 
     OrnamentClock& m_clock;
