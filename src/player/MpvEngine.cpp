@@ -443,3 +443,8 @@ void MpvEngine::setProperty(const QString& name, const QString& value, Done done
             m_replies.take(id)(MPV_ERROR_INVALID_PARAMETER, nullptr);
     });
 }
+
+void MpvEngine::setNext(const QString& url)
+{
+    m_next = url.toUtf8();
+}

@@ -42,6 +42,7 @@ public:
     void seek(qint64 positionUs) override;
     void setVolume(double percent) override;
     void setProperty(const QString& name, const QString& value, Done done = {}) override;
+    void setNext(const QString& url) override;
 
 private:
     using Reply = std::function<void(int error, const mpv_node* result)>;
@@ -91,4 +92,5 @@ private:
     bool m_restarted = false;
     bool m_paused = true;
     double m_lastPosition = 0;
+    QByteArray m_next;
 };
