@@ -62,9 +62,8 @@ void PlayerScreenState::prepareSearch()
         return;
     // The copy shares the songs' data, which neither thread changes.
     try {
-        m_pendingIndex = std::async(std::launch::async, [songs = m_songs] {
-            return std::make_unique<SearchIndex>(songs);
-        });
+        m_pendingIndex = std::async(
+            std::launch::async, [songs = m_songs] { return std::make_unique<SearchIndex>(songs); });
     } catch (const std::system_error&) {
         // No thread to spare: the first keystroke makes the index instead.
     }

@@ -193,7 +193,7 @@ private slots:
     void announcedNextFollowsTheCompletionRule_data()
     {
         QTest::addColumn<QStringList>("steps");
-        QTest::addColumn<int>("nextPlace"); // place in the playing order
+        QTest::addColumn<int>("nextPlace");     // place in the playing order
         QTest::addColumn<int>("announcements"); // -1: depends on the drawn order
         const auto steps = [](const char* text) {
             return QString::fromLatin1(text).split(QLatin1Char(','));
@@ -202,7 +202,8 @@ private slots:
         QTest::newRow("start") << QStringList() << 1 << 1;
         QTest::newRow("a click") << steps("load 2") << 3 << 2;
         QTest::newRow("the last wraps") << steps("load 4") << 0 << 2;
-        QTest::newRow("repeat all: same answer, not told again") << steps("load 4,repeat") << 0 << 2;
+        QTest::newRow("repeat all: same answer, not told again")
+            << steps("load 4,repeat") << 0 << 2;
         QTest::newRow("repeat one: the song itself") << steps("load 3,repeat,repeat") << 3 << 3;
         QTest::newRow("repeat back to off") << steps("load 3,repeat,repeat,repeat") << 4 << 4;
         QTest::newRow("shuffle on") << steps("shuffle,load 2") << 3 << -1;
@@ -219,8 +220,9 @@ private slots:
         f.start();
         for (const QString& step : std::as_const(steps)) {
             if (step.startsWith(QLatin1String("load ")))
-                f.state->loadTrack(f.state->shuffle() ? f.state->shuffleOrder().at(step.mid(5).toInt())
-                                                      : step.mid(5).toInt());
+                f.state->loadTrack(f.state->shuffle()
+                                       ? f.state->shuffleOrder().at(step.mid(5).toInt())
+                                       : step.mid(5).toInt());
             else if (step == QLatin1String("shuffle"))
                 f.state->toggleShuffle();
             else
