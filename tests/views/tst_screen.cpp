@@ -344,7 +344,9 @@ private slots:
         f.click(f.find(QStringLiteral("clearSearch")));
         QVERIFY(!f.window->property("searchEditing").toBool());
         QCOMPARE(f.state->query(), QString());
-        f.click(f.row(2), {80, 20});
+        QQuickItem* row = nullptr;
+        QTRY_VERIFY((row = f.row(2)));
+        f.click(row, {80, 20});
         QCOMPARE(f.state->index(), 2);
         f.engine->calls.clear();
         QTest::keyClick(f.window, Qt::Key_Space);
