@@ -2,7 +2,6 @@
 #include "player/SongListModel.h"
 #include "views/ScreenFixture.h"
 
-#include <QQmlComponent>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -252,8 +251,8 @@ private slots:
                               << QStringList{u"volume 75"_qs} << 2 << false << u"off"_qs;
         QTest::newRow("S") << int(Qt::Key_S) << u"s"_qs << int(Press) << none << 2 << true
                            << u"off"_qs;
-        QTest::newRow("shift S") << int(Qt::Key_S) << u"S"_qs << int(Press) << none << 2 << true
-                                 << u"off"_qs;
+        QTest::newRow("S, caps lock")
+            << int(Qt::Key_S) << u"S"_qs << int(Press) << none << 2 << true << u"off"_qs;
         QTest::newRow("R") << int(Qt::Key_R) << u"r"_qs << int(Press) << none << 2 << false
                            << u"all"_qs;
         QTest::newRow("unmapped letter")
