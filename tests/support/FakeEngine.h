@@ -35,6 +35,7 @@ public:
     // Every next location announced, apart from the calls above.
     QStringList nexts;
     // Set by the destructor, so a test can see when the engine was released.
+    // The destructor then reports playing changed and the song completed.
     static inline QStringList* releasedLog = nullptr;
 
 private:
