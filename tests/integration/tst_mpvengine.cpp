@@ -242,6 +242,40 @@ private slots:
         QCOMPARE(log.readAll().count("GET /songs/short-b.mp3"), 1);
     }
 
+    // A click during the fetch ahead, or a seek back from the end, leaves
+    // nothing to join: the song plays on as if no next had been set.
+    void anOpenOrASeekBackDropsTheFetchedNext_data()
+    {
+        QTest::addColumn<bool>("open");
+        QTest::newRow("another song opened") << true;
+        QTest::newRow("a seek back to the start") << false;
+    }
+
+    void anOpenOrASeekBackDropsTheFetchedNext()
+    {
+        QFETCH(bool, open);
+        auto engine = makeEngine();
+        QSignalSpy completed(engine.get(), &AudioEngine::completedChanged);
+        engine->open(m_server.url(kLong), true);
+        QVERIFY(waitPlaying(*engine));
+        engine->setNext(m_server.url(kShortB));
+        engine->seek(33'000'000); // within the last ten seconds: fetched ahead
+        QTRY_VERIFY_WITH_TIMEOUT(engine->position() > 33'500'000, 5000);
+        if (open)
+            engine->open(m_server.url(kShortA), true);
+        else
+            engine->seek(0);
+        QTRY_VERIFY_WITH_TIMEOUT(engine->duration() > 0 && engine->playing(), 10000);
+        QTest::qWait(open ? 3000 : 1000);
+        QCOMPARE(engine->duration() > 30'000'000, !open);
+        // A: ends with nothing joined; the long song: still on, far from its end.
+        QCOMPARE(completed.count(open ? 1 : 0), 0);
+        if (open) {
+            QCOMPARE(engine->completed(), true);
+            QCOMPARE(engine->joined(), false);
+        }
+    }
+
     // The state changes its mind in the last seconds of a song; what follows
     // at the join is what the completion rule says at that moment.
     void aLateChangeIsObeyedAtTheJoin_data()
