@@ -22,9 +22,9 @@ long statusKiB(const QByteArray& field)
 
 QStringList madeUpEntries(int count)
 {
-    static const char* const kWords[] = {"Neon", "Static", "Drift", "Echo", "Pulse", "Velvet",
-                                         "Signal", "Ghost", "Orbit", "Lumen", "Cobalt", "Haze",
-                                         "Rust", "Tide", "Vapor", "Ember"};
+    static const char* const kWords[] = {"Neon",   "Static", "Drift", "Echo",  "Pulse",  "Velvet",
+                                         "Signal", "Ghost",  "Orbit", "Lumen", "Cobalt", "Haze",
+                                         "Rust",   "Tide",   "Vapor", "Ember"};
     std::mt19937 random(42);
     std::uniform_int_distribution<int> word(0, 15);
     QStringList entries;

@@ -16,8 +16,7 @@ long peakResidentKiB();
 void resetPeakResident();
 
 // The mean wall time of one run of work, in milliseconds.
-template <typename F>
-double millisecondsOf(F&& work, int repeats = 1)
+template <typename F> double millisecondsOf(F&& work, int repeats = 1)
 {
     QElapsedTimer timer;
     timer.start();

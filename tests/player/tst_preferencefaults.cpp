@@ -266,8 +266,8 @@ private slots:
         const Preferences before = preferencesOf(readInFreshProcess(path));
         QVERIFY(SettingsStore::write(path, before));
         const QJsonObject after = readInFreshProcess(path);
-        QCOMPARE(keysOf(after),
-                 (QStringList{QStringLiteral("bass"), QStringLiteral("liked"), QStringLiteral("vol")}));
+        QCOMPARE(keysOf(after), (QStringList{QStringLiteral("bass"), QStringLiteral("liked"),
+                                             QStringLiteral("vol")}));
         const Preferences read = preferencesOf(after);
         QCOMPARE(read.liked, before.liked);
         QCOMPARE(read.volume, before.volume);
@@ -286,11 +286,16 @@ private slots:
 
     void aSaveKeepsEveryLikeWhateverItsName()
     {
-        QStringList liked{QStringLiteral("a, b.mp3"), QStringLiteral("\"quoted\".mp3"),
-                          QStringLiteral(" leading and trailing .mp3"), QStringLiteral("x=y;z.mp3"),
-                          QStringLiteral("back\\slash.mp3"), QStringLiteral("@sign.mp3"),
-                          QStringLiteral("Ünï ☂ 🎵.mp3"), QStringLiteral("[General].mp3"),
-                          QStringLiteral("tab\there.mp3"), QStringLiteral("%20.mp3")};
+        QStringList liked{QStringLiteral("a, b.mp3"),
+                          QStringLiteral("\"quoted\".mp3"),
+                          QStringLiteral(" leading and trailing .mp3"),
+                          QStringLiteral("x=y;z.mp3"),
+                          QStringLiteral("back\\slash.mp3"),
+                          QStringLiteral("@sign.mp3"),
+                          QStringLiteral("Ünï ☂ 🎵.mp3"),
+                          QStringLiteral("[General].mp3"),
+                          QStringLiteral("tab\there.mp3"),
+                          QStringLiteral("%20.mp3")};
         for (int i = 0; i < 100'000; ++i)
             liked.append(QStringLiteral("Artist %1 - Title, Part %2.mp3").arg(i % 997).arg(i));
         QTemporaryDir dir;
