@@ -17,9 +17,39 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <random>
 
 namespace {
+
+// The GUI thread's own CPU time: on a loaded machine wall time also counts
+// the time other processes had the core.
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// Wall and CPU milliseconds.
+struct Span
+{
+    double wall = 0;
+    double cpu = 0;
+
+    void widen(const Span& other)
+    {
+        wall = std::max(wall, other.wall);
+        cpu = std::max(cpu, other.cpu);
+    }
+};
+
+template <typename F> Span spanOf(F&& work)
+{
+    const double cpu = threadCpuMs();
+    const double wall = millisecondsOf(std::forward<F>(work));
+    return Span{wall, threadCpuMs() - cpu};
+}
 
 // Times every event the GUI thread handles: the longest is the longest the
 // screen could not have been redrawn.
@@ -35,20 +65,18 @@ public:
             --m_depth;
             return handled;
         }
-        QElapsedTimer timer;
-        timer.start();
-        const bool handled = QCoreApplication::notify(receiver, event);
-        m_longest = std::max(m_longest, double(timer.nsecsElapsed()) / 1e6);
+        bool handled = false;
+        m_longest.widen(spanOf([&] { handled = QCoreApplication::notify(receiver, event); }));
         --m_depth;
         return handled;
     }
 
     // The longest event since the last call.
-    double takeLongest() { return std::exchange(m_longest, 0.0); }
+    Span takeLongest() { return std::exchange(m_longest, Span{}); }
 
 private:
     int m_depth = 0;
-    double m_longest = 0;
+    Span m_longest;
 };
 
 // 1.2 million lines of "key=value" junk around the three keys, about 50 MB.
@@ -141,25 +169,31 @@ int main(int argc, char* argv[])
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         const double arrived = double(arrival.nsecsElapsed()) / 1e6;
         std::printf("  initState                          %8.2f ms\n", init);
-        std::printf("  stored likes arrive                %8.2f ms  (%lld likes, %lld listed, "
-                    "%.0f ms from load to screen)\n",
-                    app.takeLongest(), static_cast<long long>(state.liked().size()),
+        const Span arrive = app.takeLongest();
+        std::printf("  stored likes arrive                %8.2f ms  (CPU %.2f ms; %lld likes, %lld "
+                    "listed, %.0f ms from load to screen)\n",
+                    arrive.wall, arrive.cpu, static_cast<long long>(state.liked().size()),
                     static_cast<long long>(liked.rowCount()), arrived);
         store.waitForSaves();
 
         // Unlike and like again songs spread over the catalogue and the list.
-        QList<double> toggles;
+        QList<double> walls;
+        QList<double> cpus;
         for (int i = 0; i < 20; ++i) {
             const QString file = songs.at((i * 7919) % kSongs).file();
-            toggles.append(millisecondsOf([&] { state.toggleLike(file); }));
+            Span toggle = spanOf([&] { state.toggleLike(file); });
             QCoreApplication::processEvents();
-            toggles.last() = std::max(toggles.last(), app.takeLongest());
+            toggle.widen(app.takeLongest());
+            walls.append(toggle.wall);
+            cpus.append(toggle.cpu);
             store.waitForSaves();
         }
-        std::sort(toggles.begin(), toggles.end());
-        std::printf("  one like toggled                   %8.2f ms  (median of 20; longest "
-                    "%.2f ms)\n",
-                    toggles.at(toggles.size() / 2), toggles.last());
+        std::sort(walls.begin(), walls.end());
+        std::sort(cpus.begin(), cpus.end());
+        std::printf("  one like toggled                   %8.2f ms  (CPU %.2f ms; median of 20; "
+                    "longest %.2f ms, CPU %.2f ms)\n",
+                    walls.at(walls.size() / 2), cpus.at(cpus.size() / 2), walls.last(),
+                    cpus.last());
     }
 
     std::printf("saves (on the store's own thread; each in a process of its own)\n");

@@ -157,7 +157,12 @@ bool SettingsStore::write(const QString& path, const Preferences& preferences)
         return false;
     {
         QSettings settings(fresh.fileName(), QSettings::IniFormat);
-        settings.setValue(kLiked, preferences.liked);
+        // QSettings keeps what it wrote in a cache of its own. Given the
+        // caller's list it would keep that list's array shared, and the
+        // next like toggled would have to copy all of it (some ms with
+        // 100,000 likes). A new array here costs this thread instead.
+        settings.setValue(kLiked,
+                          QStringList(preferences.liked.cbegin(), preferences.liked.cend()));
         settings.setValue(kVolume, preferences.volume);
         settings.setValue(kBass, preferences.bass);
         settings.sync();
