@@ -1,70 +1,19 @@
 // How the library queries and the state scale with a large catalogue:
 // 100,000 made-up entries. Prints figures; asserts nothing.
+#include "ScaleFixtures.h"
 #include "player/PlayerScreenState.h"
 #include "player/SongListModel.h"
 #include "support/FakeEngine.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QFile>
 
 #include <cstdio>
-#include <random>
-
-namespace {
-
-long residentKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    }
-    return -1;
-}
-
-QStringList madeUpEntries(int count)
-{
-    static const char* const kWords[] = {"Neon",   "Static", "Drift", "Echo",  "Pulse",  "Velvet",
-                                         "Signal", "Ghost",  "Orbit", "Lumen", "Cobalt", "Haze",
-                                         "Rust",   "Tide",   "Vapor", "Ember"};
-    std::mt19937 random(42);
-    std::uniform_int_distribution<int> word(0, 15);
-    QStringList entries;
-    entries.reserve(count);
-    for (int i = 0; i < count; ++i) {
-        const QString artist = QStringLiteral("%1 %2 %3")
-                                   .arg(QLatin1StringView(kWords[word(random)]),
-                                        QLatin1StringView(kWords[word(random)]))
-                                   .arg(i % 997);
-        entries.append(QStringLiteral("%1 - %2 %3 %4.mp3")
-                           .arg(artist, QLatin1StringView(kWords[word(random)]),
-                                QLatin1StringView(kWords[word(random)]))
-                           .arg(i));
-    }
-    entries.sort();
-    return entries;
-}
-
-template <typename F> double millisecondsOf(F&& work, int repeats = 1)
-{
-    QElapsedTimer timer;
-    timer.start();
-    for (int i = 0; i < repeats; ++i)
-        work();
-    return timer.nsecsElapsed() / 1e6 / repeats;
-}
-
-} // namespace
 
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     constexpr int kSongs = 100'000;
-    const Deployment deployment{
-        madeUpEntries(kSongs), QStringLiteral("https://127.0.0.1/songs/"), {}};
+    const Deployment deployment{madeUpEntries(kSongs), QStringLiteral("https://127.0.0.1/songs/"), {}};
     const long before = residentKiB();
 
     std::unique_ptr<Catalogue> songs;
@@ -82,25 +31,18 @@ int main(int argc, char* argv[])
     });
     state.clearQuery();
     const double firstKey = millisecondsOf([&] { state.editQuery(QStringLiteral("e")); });
-    const double oneLetter = millisecondsOf(
-                                 [&] {
-                                     state.editQuery(QStringLiteral("o"));
-                                     state.editQuery(QStringLiteral("e"));
-                                 },
-                                 10) /
-                             2;
-    const double sixLetters = millisecondsOf(
-                                  [&] {
-                                      state.editQuery(QStringLiteral("velvet"));
-                                      state.editQuery(QStringLiteral("cobalt"));
-                                  },
-                                  10) /
-                              2;
+    const double oneLetter = millisecondsOf([&] {
+        state.editQuery(QStringLiteral("o"));
+        state.editQuery(QStringLiteral("e"));
+    }, 10) / 2;
+    const double sixLetters = millisecondsOf([&] {
+        state.editQuery(QStringLiteral("velvet"));
+        state.editQuery(QStringLiteral("cobalt"));
+    }, 10) / 2;
     const double artists = millisecondsOf([&] { (void)state.artists(); });
     qint64 position = 0;
     constexpr int kReports = 100'000;
-    const double report =
-        millisecondsOf([&] { engine->reportPosition(position += 20'000); }, kReports);
+    const double report = millisecondsOf([&] { engine->reportPosition(position += 20'000); }, kReports);
     const long after = residentKiB();
 
     std::printf("catalogue of %d songs\n", kSongs);

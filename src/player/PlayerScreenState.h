@@ -3,6 +3,7 @@
 #include "catalogue/Catalogue.h"
 #include "player/AppView.h"
 #include "player/AudioEngine.h"
+#include "player/LikeSet.h"
 #include "player/PreferenceStore.h"
 
 #include <QList>
@@ -83,7 +84,7 @@ public:
     QString query() const { return m_query; }
     bool showQueue() const { return m_showQueue; }
     int bass() const { return m_bass; }
-    QStringList liked() const { return m_liked; }
+    QStringList liked() const { return m_likes.files(); }
     const QList<int>& shuffleOrder() const { return m_shuffleOrder; }
     int songCount() const { return int(m_songs.size()); }
 
@@ -92,14 +93,14 @@ public:
     QString currentArtist() const { return current().artist(); }
     QString currentFile() const { return current().file(); }
     bool currentLiked() const { return isLiked(current().file()); }
-    bool isLiked(const QString& file) const { return m_likedSet.contains(file); }
+    bool isLiked(const QString& file) const { return m_likes.contains(file); }
     QString timeText() const;
     double seekValue() const;
 
     // Derived lists of catalogue indices, kept up to date as their inputs
     // change so reading them costs nothing.
     const QList<int>& displaySongs() const { return m_displaySongs; }
-    const QList<int>& likedSongs() const { return m_likedSongs; }
+    const QList<int>& likedSongs() const { return m_likes.songs(); }
     const QStringList& artists() const;
     // The songs whose artist label is exactly this one, in catalogue order.
     QList<int> songsOf(const QString& artist) const;
@@ -173,11 +174,11 @@ private:
     void announceNext();
     void followJoin();
     void setCurrent(int index);
-    void setLiked(QStringList liked);
+    void likesChanged(bool wasCurrentLiked, bool songsMoved);
+    void takeStored(LikeSet likes, double volume, int bass);
     void setQuery(const QString& query);
     void setVolumeAndSave(double volume);
     void updateDisplaySongs();
-    void updateLikedSongs();
     Preferences preferences() const;
 
     const Catalogue& m_songs;
@@ -201,8 +202,7 @@ private:
     QString m_query;
     bool m_showQueue = false;
     int m_bass = 0;
-    QStringList m_liked;
-    QSet<QString> m_likedSet;
+    LikeSet m_likes;
 
     // Songs whose like changed before the stored likes arrived: their last
     // change wins over the file. Until then nothing is saved, so the file's
@@ -212,7 +212,6 @@ private:
     QSet<QString> m_earlyToggles;
 
     QList<int> m_displaySongs;
-    QList<int> m_likedSongs;
     mutable QStringList m_artists;
     std::unique_ptr<SearchIndex> m_searchIndex;
     std::future<std::unique_ptr<SearchIndex>> m_pendingIndex;
