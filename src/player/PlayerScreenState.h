@@ -14,6 +14,7 @@
 #include <future>
 #include <memory>
 
+class ArtistIndex;
 class SearchIndex;
 
 // Everything on the screen that changes, and every operation the screen's
@@ -100,9 +101,10 @@ public:
     // change so reading them costs nothing.
     const QList<int>& displaySongs() const { return m_displaySongs; }
     const QList<int>& likedSongs() const { return m_likedSongs; }
+    // Made on first use, in one pass over the catalogue.
     const QStringList& artists() const;
     // The songs whose artist label is exactly this one, in catalogue order.
-    QList<int> songsOf(const QString& artist) const;
+    const QList<int>& songsOf(const QString& artist) const;
 
     // Playback.
     Q_INVOKABLE void loadTrack(int index, bool autoPlay = true);
@@ -172,6 +174,7 @@ private:
     void updateDisplaySongs();
     void updateLikedSongs();
     Preferences preferences() const;
+    const ArtistIndex& artistIndex() const;
 
     const Catalogue& m_songs;
     std::unique_ptr<AudioEngine> m_player;
@@ -205,7 +208,7 @@ private:
 
     QList<int> m_displaySongs;
     QList<int> m_likedSongs;
-    mutable QStringList m_artists;
+    mutable std::unique_ptr<ArtistIndex> m_artistIndex;
     std::unique_ptr<SearchIndex> m_searchIndex;
     std::future<std::unique_ptr<SearchIndex>> m_pendingIndex;
 };
