@@ -4,6 +4,7 @@
 
 ArtistIndex::ArtistIndex(const Catalogue& songs)
 {
+    m_songs.reserve(songs.size());
     for (int i = 0; i < songs.size(); ++i)
         m_songs[songs.at(i).artist()].append(i);
     m_artists = m_songs.keys();

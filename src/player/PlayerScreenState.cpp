@@ -66,8 +66,14 @@ void PlayerScreenState::prepareSearch()
         m_pendingIndex = std::async(std::launch::async, [songs = m_songs] {
             return std::make_unique<SearchIndex>(songs);
         });
+        if (!m_artistIndex) {
+            m_pendingArtists = std::async(std::launch::async, [songs = m_songs] {
+                return std::make_unique<ArtistIndex>(songs);
+            });
+        }
     } catch (const std::system_error&) {
-        // No thread to spare: the first keystroke makes the index instead.
+        // No thread to spare: the first keystroke and the first opening of
+        // the grid make them instead.
     }
 }
 
@@ -509,8 +515,10 @@ void PlayerScreenState::updateLikedSongs()
 
 const ArtistIndex& PlayerScreenState::artistIndex() const
 {
-    if (!m_artistIndex)
-        m_artistIndex = std::make_unique<ArtistIndex>(m_songs);
+    if (!m_artistIndex) {
+        m_artistIndex = m_pendingArtists.valid() ? m_pendingArtists.get()
+                                                 : std::make_unique<ArtistIndex>(m_songs);
+    }
     return *m_artistIndex;
 }
 

@@ -60,9 +60,10 @@ public:
     // once when it goes away.
     void initState();
     void dispose();
-    // Makes the search index on a worker thread, so that the first keystroke
-    // does not wait for it: a pass over the whole catalogue (about 55 ms for
-    // 100,000 songs). Meant for once the window is up.
+    // Makes the search index and the grouping by artist on worker threads,
+    // so that neither the first keystroke nor the first opening of the
+    // artists grid waits for them: each a pass over the whole catalogue
+    // (about 55 and 65 ms for 100,000 songs). Meant for once the window is up.
     void prepareSearch();
 
     const Catalogue& songs() const { return m_songs; }
@@ -101,7 +102,7 @@ public:
     // change so reading them costs nothing.
     const QList<int>& displaySongs() const { return m_displaySongs; }
     const QList<int>& likedSongs() const { return m_likedSongs; }
-    // Made on first use, in one pass over the catalogue.
+    // Made on first use, or ahead by prepareSearch.
     const QStringList& artists() const;
     // The songs whose artist label is exactly this one, in catalogue order.
     const QList<int>& songsOf(const QString& artist) const;
@@ -209,6 +210,7 @@ private:
     QList<int> m_displaySongs;
     QList<int> m_likedSongs;
     mutable std::unique_ptr<ArtistIndex> m_artistIndex;
+    mutable std::future<std::unique_ptr<ArtistIndex>> m_pendingArtists;
     std::unique_ptr<SearchIndex> m_searchIndex;
     std::future<std::unique_ptr<SearchIndex>> m_pendingIndex;
 };
