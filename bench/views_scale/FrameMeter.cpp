@@ -50,7 +50,8 @@ bool FrameMeter::waitForFrameAfter(qint64 ns)
             if (arrived())
                 loop.quit();
         });
-    m_window->requestUpdate();
+    // A step that changes nothing in sight still gets its frame.
+    m_window->update();
     loop.exec();
     disconnect(shown);
     return arrived();
