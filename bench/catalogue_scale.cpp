@@ -28,9 +28,9 @@ long residentKiB()
 
 QStringList madeUpEntries(int count)
 {
-    static const char* const kWords[] = {"Neon",   "Static", "Drift", "Echo",  "Pulse",  "Velvet",
-                                         "Signal", "Ghost",  "Orbit", "Lumen", "Cobalt", "Haze",
-                                         "Rust",   "Tide",   "Vapor", "Ember"};
+    static const char* const kWords[] = {"Neon", "Static", "Drift", "Echo", "Pulse", "Velvet",
+                                         "Signal", "Ghost", "Orbit", "Lumen", "Cobalt", "Haze",
+                                         "Rust", "Tide", "Vapor", "Ember"};
     std::mt19937 random(42);
     std::uniform_int_distribution<int> word(0, 15);
     QStringList entries;
@@ -49,7 +49,8 @@ QStringList madeUpEntries(int count)
     return entries;
 }
 
-template <typename F> double millisecondsOf(F&& work, int repeats = 1)
+template <typename F>
+double millisecondsOf(F&& work, int repeats = 1)
 {
     QElapsedTimer timer;
     timer.start();
@@ -64,8 +65,7 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     constexpr int kSongs = 100'000;
-    const Deployment deployment{
-        madeUpEntries(kSongs), QStringLiteral("https://127.0.0.1/songs/"), {}};
+    const Deployment deployment{madeUpEntries(kSongs), QStringLiteral("https://127.0.0.1/songs/"), {}};
     const long before = residentKiB();
 
     std::unique_ptr<Catalogue> songs;
@@ -83,26 +83,19 @@ int main(int argc, char* argv[])
     });
     state.clearQuery();
     const double firstKey = millisecondsOf([&] { state.editQuery(QStringLiteral("e")); });
-    const double oneLetter = millisecondsOf(
-                                 [&] {
-                                     state.editQuery(QStringLiteral("o"));
-                                     state.editQuery(QStringLiteral("e"));
-                                 },
-                                 10) /
-                             2;
-    const double sixLetters = millisecondsOf(
-                                  [&] {
-                                      state.editQuery(QStringLiteral("velvet"));
-                                      state.editQuery(QStringLiteral("cobalt"));
-                                  },
-                                  10) /
-                              2;
+    const double oneLetter = millisecondsOf([&] {
+        state.editQuery(QStringLiteral("o"));
+        state.editQuery(QStringLiteral("e"));
+    }, 10) / 2;
+    const double sixLetters = millisecondsOf([&] {
+        state.editQuery(QStringLiteral("velvet"));
+        state.editQuery(QStringLiteral("cobalt"));
+    }, 10) / 2;
     // Made on a worker thread by now; timed here on its own.
     const double artists = millisecondsOf([&] { ArtistIndex grouped(*songs); });
     qint64 position = 0;
     constexpr int kReports = 100'000;
-    const double report =
-        millisecondsOf([&] { engine->reportPosition(position += 20'000); }, kReports);
+    const double report = millisecondsOf([&] { engine->reportPosition(position += 20'000); }, kReports);
     const long after = residentKiB();
 
     std::printf("catalogue of %d songs\n", kSongs);
