@@ -35,15 +35,20 @@ function(expect name result regex)
     endif()
 endfunction()
 
+# expect_made(name regex what): the source made from the folder matches regex.
+function(expect_made name regex what)
+    file(READ "${WORK_DIR}/${name}.cpp" made)
+    if(NOT made MATCHES "${regex}")
+        message(SEND_ERROR "${name}: ${what} did not come through whole")
+    endif()
+endfunction()
+
 set(ca "${SOURCE_DIR}/var/demo/tls/ca.pem")
 set(base "https://127.0.0.1:48443/songs/")
 
 deployment(good "A - One.mp3\nodd;name [x].mp3\n" "${base}" "${ca}")
 expect(good passes "2 songs from https://127.0.0.1:48443/songs/")
-file(READ "${WORK_DIR}/good.cpp" made)
-if(NOT made MATCHES "\"odd;name \\[x\\].mp3\",")
-    message(SEND_ERROR "good: the entry with ; and [ ] did not come through whole")
-endif()
+expect_made(good "\"odd;name \\[x\\].mp3\"," "the entry with ; and [ ]")
 
 deployment(no-list "<none>" "${base}")
 expect(no-list fails "songs.txt is missing")
@@ -62,10 +67,7 @@ expect(duplicate fails "songs.txt line 3 repeats line 2: \"b \\[1\\];c.mp3\"")
 # backslash does not swallow the line after it.
 deployment(look-alikes "a;b.mp3\na@Sb.mp3\na@Ab.mp3\na@b.mp3\nend\\\nnext.mp3\n\${x} {y}.mp3\n" "${base}")
 expect(look-alikes passes "7 songs from")
-file(READ "${WORK_DIR}/look-alikes.cpp" made)
-if(NOT made MATCHES "\"end\\\\\\\\\",\n +\"next.mp3\",")
-    message(SEND_ERROR "look-alikes: the entry ending in a backslash did not come through whole")
-endif()
+expect_made(look-alikes "\"end\\\\\\\\\",\n +\"next.mp3\"," "the entry ending in a backslash")
 
 deployment(far-duplicate "x.mp3\n\${a} [b.mp3\nc}.mp3\nd\\.mp3\nc}.mp3\n" "${base}")
 expect(far-duplicate fails "songs.txt line 5 repeats line 3: \"c}.mp3\"")
