@@ -1,65 +1,14 @@
 // How the library queries and the state scale with a large catalogue:
 // 100,000 made-up entries. Prints figures; asserts nothing.
+#include "ScaleFixtures.h"
 #include "player/ArtistIndex.h"
 #include "player/PlayerScreenState.h"
 #include "player/SongListModel.h"
 #include "support/FakeEngine.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QFile>
 
 #include <cstdio>
-#include <random>
-
-namespace {
-
-long residentKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    }
-    return -1;
-}
-
-QStringList madeUpEntries(int count)
-{
-    static const char* const kWords[] = {"Neon", "Static", "Drift", "Echo", "Pulse", "Velvet",
-                                         "Signal", "Ghost", "Orbit", "Lumen", "Cobalt", "Haze",
-                                         "Rust", "Tide", "Vapor", "Ember"};
-    std::mt19937 random(42);
-    std::uniform_int_distribution<int> word(0, 15);
-    QStringList entries;
-    entries.reserve(count);
-    for (int i = 0; i < count; ++i) {
-        const QString artist = QStringLiteral("%1 %2 %3")
-                                   .arg(QLatin1StringView(kWords[word(random)]),
-                                        QLatin1StringView(kWords[word(random)]))
-                                   .arg(i % 997);
-        entries.append(QStringLiteral("%1 - %2 %3 %4.mp3")
-                           .arg(artist, QLatin1StringView(kWords[word(random)]),
-                                QLatin1StringView(kWords[word(random)]))
-                           .arg(i));
-    }
-    entries.sort();
-    return entries;
-}
-
-template <typename F>
-double millisecondsOf(F&& work, int repeats = 1)
-{
-    QElapsedTimer timer;
-    timer.start();
-    for (int i = 0; i < repeats; ++i)
-        work();
-    return timer.nsecsElapsed() / 1e6 / repeats;
-}
-
-} // namespace
 
 int main(int argc, char* argv[])
 {

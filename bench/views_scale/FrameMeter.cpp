@@ -1,21 +1,15 @@
 #include "FrameMeter.h"
 
+#include "ScaleFixtures.h"
+
 #include <QEventLoop>
 #include <QQuickWindow>
 #include <QTimer>
 
-#include <ctime>
 
 namespace {
 
 constexpr int kGiveUpMs = 30'000;
-
-qint64 threadCpuNs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-}
 
 } // namespace
 
@@ -32,7 +26,7 @@ FrameMeter::FrameMeter(QQuickWindow* window, const QElapsedTimer& clock)
         [this] {
             m_begins.append(m_began);
             m_shown.append(m_clock.nsecsElapsed());
-            m_shownCpu.append(threadCpuNs());
+            m_shownCpu.append(threadCpuMs());
         },
         Qt::DirectConnection);
 }
@@ -66,7 +60,7 @@ double FrameMeter::firstFrame()
 
 FrameMeter::Step FrameMeter::measure(const std::function<void()>& action)
 {
-    const qint64 startCpu = threadCpuNs();
+    const double startCpu = threadCpuMs();
     const qint64 start = m_clock.nsecsElapsed();
     action();
     const qint64 done = m_clock.nsecsElapsed();
@@ -77,7 +71,7 @@ FrameMeter::Step FrameMeter::measure(const std::function<void()>& action)
     while (i > 0 && m_begins.at(i - 1) >= done)
         --i;
     return {(done - start) / 1e6, (m_shown.at(i) - start) / 1e6,
-            (m_shown.at(i) - m_begins.at(i)) / 1e6, (m_shownCpu.at(i) - startCpu) / 1e6};
+            (m_shown.at(i) - m_begins.at(i)) / 1e6, m_shownCpu.at(i) - startCpu};
 }
 
 void FrameMeter::settle(int frames)

@@ -43,5 +43,5 @@ private:
     qint64 m_began = 0;
     QList<qint64> m_begins; // of the frames shown, in order
     QList<qint64> m_shown;
-    QList<qint64> m_shownCpu; // this thread's CPU time when each frame was shown
+    QList<double> m_shownCpu; // this thread's CPU ms when each frame was shown
 };

@@ -4,7 +4,10 @@
 #include "player/SearchIndex.h"
 #include "player/TimeFormat.h"
 
+#include <QFutureWatcher>
+#include <QPromise>
 #include <QSet>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <cmath>
@@ -249,26 +252,22 @@ void PlayerScreenState::applyBass()
 
 void PlayerScreenState::toggleLike(const QString& file)
 {
-    QStringList liked = m_liked;
-    if (m_likedSet.contains(file))
-        liked.removeOne(file);
-    else
-        liked.append(file);
-    setLiked(std::move(liked));
+    const bool wasCurrentLiked = currentLiked();
+    // In place: a copy would have to copy the set when changed.
+    const bool songsMoved = m_likes.toggle(file, m_songs);
+    likesChanged(wasCurrentLiked, songsMoved);
     if (!m_prefsLoaded)
         m_earlyToggles.insert(file);
     savePrefs();
 }
 
-void PlayerScreenState::setLiked(QStringList liked)
+void PlayerScreenState::likesChanged(bool wasCurrentLiked, bool songsMoved)
 {
-    const bool wasCurrentLiked = currentLiked();
-    m_liked = std::move(liked);
-    m_likedSet = QSet<QString>(m_liked.cbegin(), m_liked.cend());
     emit likedChanged();
     if (wasCurrentLiked != currentLiked())
         emit currentLikedChanged();
-    updateLikedSongs();
+    if (songsMoved)
+        emit likedSongsChanged();
 }
 
 void PlayerScreenState::setVolumeAndSave(double volume)
@@ -305,44 +304,66 @@ void PlayerScreenState::loadPrefs()
         return;
     }
     m_store->load([this](std::optional<Preferences> stored) {
-        m_prefsLoaded = true;
-        if (stored) {
-            // Likes changed before the stored ones arrived keep their last
-            // change: a song liked then is added, one unliked then is dropped.
-            QStringList liked;
-            QSet<QString> seen;
-            for (const QString& file : std::as_const(stored->liked)) {
-                const bool unlikedEarly = m_earlyToggles.contains(file) && !isLiked(file);
-                if (!unlikedEarly && !seen.contains(file)) {
-                    seen.insert(file);
-                    liked.append(file);
-                }
-            }
-            for (const QString& file : std::as_const(m_liked)) {
-                if (!seen.contains(file))
-                    liked.append(file);
-            }
-            setLiked(std::move(liked));
-            if (m_volume != stored->volume) {
-                m_volume = stored->volume;
-                emit volumeChanged();
-            }
-            if (m_bass != stored->bass) {
-                m_bass = stored->bass;
-                emit bassChanged();
-            }
+        if (!stored) {
+            // Nothing readable: the defaults stay, with the early likes.
+            takeStored(LikeSet(), m_volume, m_bass);
+            return;
         }
-        m_earlyToggles.clear();
-        applyVolume();
-        applyBass();
-        if (m_savePending)
-            savePrefs();
+        // Sorting 100,000 stored likes into a set and the catalogue's order
+        // takes longer than a frame: a worker does it from copies that share
+        // their data (the catalogue never changes). Likes toggled meanwhile
+        // count as toggled early.
+        auto promise = std::make_shared<QPromise<LikeSet>>();
+        auto* watcher = new QFutureWatcher<LikeSet>(this);
+        connect(watcher, &QFutureWatcherBase::finished, this,
+                [this, watcher, volume = stored->volume, bass = stored->bass] {
+                    watcher->deleteLater();
+                    takeStored(watcher->future().takeResult(), volume, bass);
+                });
+        watcher->setFuture(promise->future());
+        QThreadPool::globalInstance()->start([promise, files = stored->liked, songs = m_songs] {
+            promise->start();
+            promise->addResult(LikeSet(files, songs));
+            promise->finish();
+        });
     });
+}
+
+void PlayerScreenState::takeStored(LikeSet likes, double volume, int bass)
+{
+    m_prefsLoaded = true;
+    // Likes changed before the stored ones arrived keep their last change: a
+    // song unliked then is dropped, one liked then is added, in the order
+    // liked. Only those few are worked in, one by one.
+    for (const QString& file : std::as_const(m_earlyToggles)) {
+        if (!isLiked(file) && likes.contains(file))
+            likes.toggle(file, m_songs);
+    }
+    for (const QString& file : m_likes.files()) {
+        if (!likes.contains(file))
+            likes.toggle(file, m_songs);
+    }
+    m_earlyToggles.clear();
+    const bool wasCurrentLiked = currentLiked();
+    m_likes = std::move(likes);
+    likesChanged(wasCurrentLiked, true);
+    if (m_volume != volume) {
+        m_volume = volume;
+        emit volumeChanged();
+    }
+    if (m_bass != bass) {
+        m_bass = bass;
+        emit bassChanged();
+    }
+    applyVolume();
+    applyBass();
+    if (m_savePending)
+        savePrefs();
 }
 
 Preferences PlayerScreenState::preferences() const
 {
-    return Preferences{m_liked, m_volume, m_bass};
+    return Preferences{m_likes.files(), m_volume, m_bass};
 }
 
 void PlayerScreenState::savePrefs()
@@ -500,17 +521,6 @@ void PlayerScreenState::updateDisplaySongs()
         m_displaySongs = m_searchIndex->match(m_query);
     }
     emit displaySongsChanged();
-}
-
-void PlayerScreenState::updateLikedSongs()
-{
-    QList<int> liked;
-    for (int i = 0; i < m_songs.size(); ++i) {
-        if (m_likedSet.contains(m_songs.at(i).file()))
-            liked.append(i);
-    }
-    m_likedSongs = std::move(liked);
-    emit likedSongsChanged();
 }
 
 const ArtistIndex& PlayerScreenState::artistIndex() const

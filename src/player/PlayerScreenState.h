@@ -3,6 +3,7 @@
 #include "catalogue/Catalogue.h"
 #include "player/AppView.h"
 #include "player/AudioEngine.h"
+#include "player/LikeSet.h"
 #include "player/PreferenceStore.h"
 
 #include <QList>
@@ -85,7 +86,7 @@ public:
     QString query() const { return m_query; }
     bool showQueue() const { return m_showQueue; }
     int bass() const { return m_bass; }
-    QStringList liked() const { return m_liked; }
+    QStringList liked() const { return m_likes.files(); }
     const QList<int>& shuffleOrder() const { return m_shuffleOrder; }
     int songCount() const { return int(m_songs.size()); }
 
@@ -94,14 +95,14 @@ public:
     QString currentArtist() const { return current().artist(); }
     QString currentFile() const { return current().file(); }
     bool currentLiked() const { return isLiked(current().file()); }
-    bool isLiked(const QString& file) const { return m_likedSet.contains(file); }
+    bool isLiked(const QString& file) const { return m_likes.contains(file); }
     QString timeText() const;
     double seekValue() const;
 
     // Derived lists of catalogue indices, kept up to date as their inputs
     // change so reading them costs nothing.
     const QList<int>& displaySongs() const { return m_displaySongs; }
-    const QList<int>& likedSongs() const { return m_likedSongs; }
+    const QList<int>& likedSongs() const { return m_likes.songs(); }
     // Made on first use, or ahead by prepareSearch.
     const QStringList& artists() const;
     // The songs whose artist label is exactly this one, in catalogue order.
@@ -169,11 +170,11 @@ private:
     void onPosition(qint64 position);
     void onDuration(qint64 duration);
     void onCompleted(bool completed);
-    void setLiked(QStringList liked);
+    void likesChanged(bool wasCurrentLiked, bool songsMoved);
+    void takeStored(LikeSet likes, double volume, int bass);
     void setQuery(const QString& query);
     void setVolumeAndSave(double volume);
     void updateDisplaySongs();
-    void updateLikedSongs();
     Preferences preferences() const;
     const ArtistIndex& artistIndex() const;
 
@@ -197,8 +198,7 @@ private:
     QString m_query;
     bool m_showQueue = false;
     int m_bass = 0;
-    QStringList m_liked;
-    QSet<QString> m_likedSet;
+    LikeSet m_likes;
 
     // Songs whose like changed before the stored likes arrived: their last
     // change wins over the file. Until then nothing is saved, so the file's
@@ -208,7 +208,6 @@ private:
     QSet<QString> m_earlyToggles;
 
     QList<int> m_displaySongs;
-    QList<int> m_likedSongs;
     mutable std::unique_ptr<ArtistIndex> m_artistIndex;
     mutable std::future<std::unique_ptr<ArtistIndex>> m_pendingArtists;
     std::unique_ptr<SearchIndex> m_searchIndex;

@@ -1,6 +1,8 @@
 #include "player/SettingsStore.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMetaObject>
 #include <QSettings>
 #include <QStandardPaths>
@@ -9,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -44,6 +47,16 @@ QString defused(const QString& path, QTemporaryFile& spare)
     if (!spare.open() || spare.write(bytes) != bytes.size() || !spare.flush())
         return QString();
     return spare.fileName();
+}
+
+// A link to the preference file (as from a folder of shared settings) stays
+// a link: the file it leads to is the one replaced.
+QString finalTarget(const QString& path)
+{
+    QFileInfo file(path);
+    for (int depth = 0; depth < 40 && file.isSymLink(); ++depth)
+        file.setFile(file.symLinkTarget());
+    return file.isSymLink() ? path : file.filePath();
 }
 
 bool isDefused(const QString& text)
@@ -127,14 +140,42 @@ std::optional<Preferences> SettingsStore::read(const QString& path)
 
 bool SettingsStore::write(const QString& path, const Preferences& preferences)
 {
-    // QSettings writes through a temporary file and a rename, so a crash in
-    // the middle leaves the old file or the new one, never half of it.
-    QSettings settings(path, QSettings::IniFormat);
-    settings.setValue(kLiked, preferences.liked);
-    settings.setValue(kVolume, preferences.volume);
-    settings.setValue(kBass, preferences.bass);
-    settings.sync();
-    return settings.status() == QSettings::NoError;
+    // A fresh file holding the three keys alone, renamed over the old one:
+    // what else the old file held (another program's keys, junk) is neither
+    // read nor carried on, so a save costs the same whatever the file held,
+    // and a crash in the middle leaves the old file or the new one whole.
+    // QSettings writes the fresh file, so it reads back as it always has.
+    const QString target = finalTarget(path);
+    const QFileInfo old(target);
+    if (!QDir().mkpath(old.absolutePath()))
+        return false;
+    // Beside the old file, so the rename stays on one file system. A new
+    // name each time: a save killed mid-way leaves no lock behind for the
+    // next one to wait out.
+    QTemporaryFile fresh(target + QStringLiteral(".XXXXXX"));
+    if (!fresh.open())
+        return false;
+    {
+        QSettings settings(fresh.fileName(), QSettings::IniFormat);
+        // QSettings keeps what it wrote in a cache of its own. Given the
+        // caller's list it would keep that list's array shared, and the
+        // next like toggled would have to copy all of it (some ms with
+        // 100,000 likes). A new array here costs this thread instead.
+        settings.setValue(kLiked,
+                          QStringList(preferences.liked.cbegin(), preferences.liked.cend()));
+        settings.setValue(kVolume, preferences.volume);
+        settings.setValue(kBass, preferences.bass);
+        settings.sync();
+        if (settings.status() != QSettings::NoError)
+            return false;
+    }
+    if (old.exists() && !QFile::setPermissions(fresh.fileName(), old.permissions()))
+        return false;
+    if (std::rename(QFile::encodeName(fresh.fileName()).constData(),
+                    QFile::encodeName(target).constData()) != 0)
+        return false;
+    fresh.setAutoRemove(false);
+    return true;
 }
 
 void SettingsStore::load(Loaded loaded)

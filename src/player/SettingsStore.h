@@ -27,6 +27,8 @@ public:
 
     // Reads and sanitises the file; anything unreadable becomes a default.
     static std::optional<Preferences> read(const QString& path);
+    // Replaces the file with one that holds the three values and nothing
+    // else; on failure the old file stays as it was.
     static bool write(const QString& path, const Preferences& preferences);
 
 private:

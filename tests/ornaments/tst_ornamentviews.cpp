@@ -1,9 +1,11 @@
-// The ornaments in a real window: all four come up, and the bass bars are
-// clicked as the player bar holds them. The equaliser's bars as drawn.
+// The ornaments in a real window: all four come up and draw in their colours,
+// and the bass bars are clicked as the player bar holds them. The equaliser's
+// bars as drawn.
 #include "FakeClock.h"
 
 #include "ornaments/BarStrip.h"
 #include "ornaments/EqBarsState.h"
+#include "theme/Theme.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -11,6 +13,10 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
 
 Q_IMPORT_QML_PLUGIN(TavroPlugin)
 
@@ -25,20 +31,24 @@ import Tavro
 
 Window {
     width: 500
-    height: 60
+    height: 90
     visible: true
+    color: "black"
 
     GlitchLogo {
         objectName: "logo"
         x: 100
+        y: 30
     }
     RecDot {
         objectName: "dot"
         x: 300
+        y: 30
     }
     EqBars {
         objectName: "eq"
         x: 400
+        y: 30
         playing: true
         large: true
     }
@@ -53,6 +63,33 @@ Window {
     }
 }
 )";
+
+// Whether the area, on average, shows the colour at some opacity over black,
+// at least as strong as asked in the colour's strongest channel.
+QString colourCheck(const QImage& picture, const QRect& area, const QColor& colour, double least)
+{
+    std::array<double, 3> sum{};
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb p = picture.pixel(x, y);
+            sum[0] += qRed(p);
+            sum[1] += qGreen(p);
+            sum[2] += qBlue(p);
+        }
+    }
+    const std::array<double, 3> want{colour.redF(), colour.greenF(), colour.blueF()};
+    const auto strongest =
+        std::size_t(std::max_element(want.cbegin(), want.cend()) - want.cbegin());
+    const double mean = sum[strongest] / (area.width() * area.height());
+    if (mean < least)
+        return QStringLiteral("%1 on average, %2 wanted").arg(mean).arg(least);
+    for (std::size_t c = 0; c < 3; ++c) {
+        const double share = sum[c] / sum[strongest];
+        if (std::abs(share - want[c] / want[strongest]) > 0.1)
+            return QStringLiteral("channel %1 is %2 of the strongest").arg(c).arg(share);
+    }
+    return {};
+}
 
 } // namespace
 
@@ -78,19 +115,41 @@ private slots:
     void everyOrnamentIsShown_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::newRow("logo") << QStringLiteral("logo");
-        QTest::newRow("dot") << QStringLiteral("dot");
-        QTest::newRow("equaliser") << QStringLiteral("eq");
+        QTest::addColumn<int>("leftOfIt"); // this wide a band left of the item, or 0: the item
+        QTest::addColumn<QString>("colour");
+        QTest::addColumn<double>("least");
+        // The least strengths are half of those at the ornaments' faintest.
+        QTest::newRow("logo") << QStringLiteral("logo") << 0 << QStringLiteral("accent") << 40.0;
+        QTest::newRow("logo's glow")
+            << QStringLiteral("logo") << 16 << QStringLiteral("accent") << 2.0;
+        QTest::newRow("dot") << QStringLiteral("dot") << 0 << QStringLiteral("alert") << 15.0;
+        QTest::newRow("equaliser") << QStringLiteral("eq") << 0 << QStringLiteral("accent") << 4.0;
     }
 
     void everyOrnamentIsShown()
     {
         QFETCH(QString, name);
-        const auto* item = m_window->findChild<QQuickItem*>(name);
+        QFETCH(int, leftOfIt);
+        QFETCH(QString, colour);
+        QFETCH(double, least);
+        auto* item = m_window->findChild<QQuickItem*>(name);
         QVERIFY(item);
-        QVERIFY(item->isVisible());
-        QVERIFY(item->width() > 0);
-        QVERIFY(item->height() > 0);
+        // The dot comes first in its row, before the word "REC".
+        if (name == QLatin1StringView("dot"))
+            item = item->childItems().value(0);
+        QVERIFY(item && item->isVisible());
+        const QColor look = Theme().property(colour.toLatin1().constData()).value<QColor>();
+        QVERIFY(look.isValid());
+        QRect area = item->mapRectToScene(item->boundingRect()).toAlignedRect();
+        if (leftOfIt > 0)
+            area = QRect(area.left() - leftOfIt, area.top(), leftOfIt, area.height());
+        // The glow and the dot pulse: they show at two moments apart.
+        for (int moment = 0; moment < 2; ++moment) {
+            if (moment > 0)
+                QTest::qWait(700);
+            const QString fault = colourCheck(m_window->grabWindow(), area, look, least);
+            QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        }
     }
 
     void clickReportsTheBarNumber_data()

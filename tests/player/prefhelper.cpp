@@ -7,6 +7,11 @@
 //   prefhelper like PATH FILE   loads the file (which holds likes) into a
 //                               player state, likes FILE, lets the save run,
 //                               and prints the likes held in memory
+//   prefhelper read PATH        prints, as JSON, the file's keys, the raw
+//                               texts of "vol" and "bass", and what the
+//                               program reads from it: a process of its own
+//                               sees the disk, not QSettings' cache of the
+//                               files this process has read or written
 #include "catalogue/Catalogue.h"
 #include "player/PlayerScreenState.h"
 #include "player/SettingsStore.h"
@@ -14,6 +19,10 @@
 #include "support/PreferenceSet.h"
 
 #include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSettings>
 #include <QTest>
 
 #include <cstdio>
@@ -51,6 +60,25 @@ int like(const QString& path, const QString& file)
     return 0;
 }
 
+int read(const QString& path)
+{
+    const std::optional<Preferences> stored = SettingsStore::read(path);
+    const QSettings settings(path, QSettings::IniFormat);
+    QJsonObject out{
+        {QStringLiteral("keys"), QJsonArray::fromStringList(settings.allKeys())},
+        {QStringLiteral("volText"), settings.value(QStringLiteral("vol")).toString()},
+        {QStringLiteral("bassText"), settings.value(QStringLiteral("bass")).toString()},
+        {QStringLiteral("readable"), stored.has_value()},
+    };
+    if (stored) {
+        out.insert(QStringLiteral("liked"), QJsonArray::fromStringList(stored->liked));
+        out.insert(QStringLiteral("volume"), stored->volume);
+        out.insert(QStringLiteral("bass"), stored->bass);
+    }
+    std::printf("%s\n", QJsonDocument(out).toJson(QJsonDocument::Compact).constData());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -59,8 +87,10 @@ int main(int argc, char* argv[])
     const QStringList arguments = app.arguments();
     if (arguments.size() == 3 && arguments.at(1) == QLatin1StringView("save-loop"))
         return saveLoop(arguments.at(2));
+    if (arguments.size() == 3 && arguments.at(1) == QLatin1StringView("read"))
+        return read(arguments.at(2));
     if (arguments.size() == 4 && arguments.at(1) == QLatin1StringView("like"))
         return like(arguments.at(2), arguments.at(3));
-    std::fprintf(stderr, "usage: prefhelper save-loop PATH | like PATH FILE\n");
+    std::fprintf(stderr, "usage: prefhelper save-loop PATH | like PATH FILE | read PATH\n");
     return 2;
 }

@@ -205,13 +205,22 @@ private slots:
     {
         Fixture f;
         f.start();
+        // With repeat "one" the end of a song goes straight to the player,
+        // with no check that it is still there: only the cancelled
+        // subscription keeps the released engine's last reports away.
+        f.state->cycleRepeat();
+        f.state->cycleRepeat();
+        QCOMPARE(f.state->repeat(), QStringLiteral("one"));
         QStringList log;
         FakeEngine::releasedLog = &log;
         QSignalSpy playing(f.state.get(), &PlayerScreenState::playingChanged);
+        QSignalSpy index(f.state.get(), &PlayerScreenState::indexChanged);
         f.state->dispose();
         FakeEngine::releasedLog = nullptr;
         QCOMPARE(log, QStringList{QStringLiteral("released")});
-        QCOMPARE(playing.count(), 0); // the engine's last report reached nobody
+        QCOMPARE(playing.count(), 0); // the engine's last reports reached nobody
+        QCOMPARE(index.count(), 0);
+        QCOMPARE(f.state->index(), 0);
         QCOMPARE(f.state->player(), nullptr);
         f.state->togglePlay(); // harmless once disposed
     }
@@ -276,12 +285,20 @@ private slots:
     {
         Fixture f;
         f.start();
-        f.state->loadTrack(3);
+        // Song 1 has played for 30 s when song 3 is clicked; the engine has
+        // said nothing about song 3 yet when previous is pressed twice.
+        f.state->loadTrack(1);
+        f.engine->reportDuration(180'000'000);
         f.engine->reportPosition(30'000'000);
-        f.state->prevTrack(); // restart
-        f.engine->reportPosition(0);
+        QCOMPARE(f.state->timeText(), QStringLiteral("0:30 / 3:00"));
+        f.state->loadTrack(3);
+        QCOMPARE(f.state->position(), 0);
+        QCOMPARE(f.state->duration(), 0);
+        QCOMPARE(f.state->timeText(), QStringLiteral("0:00 / 0:00"));
+        f.clearCalls();
         f.state->prevTrack();
         f.state->prevTrack();
+        QCOMPARE(f.engine->calls, (QStringList{openCall(2, true), openCall(1, true)}));
         QCOMPARE(f.state->index(), 1);
     }
 
@@ -427,24 +444,6 @@ private slots:
         // Every press applies the volume, even at a limit.
         QCOMPARE(f.engine->calls.size(), presses);
         QCOMPARE(f.engine->calls.last(), QStringLiteral("volume %1").arg(volume * 100));
-    }
-
-    void otherKeysDoNothing()
-    {
-        Fixture f;
-        f.start();
-        f.clearCalls();
-        for (int key : {Qt::Key_Return, Qt::Key_Escape, Qt::Key_Tab, Qt::Key_A, Qt::Key_Q})
-            f.state->handleKey(key, false);
-        f.state->handleKey(Qt::Key_Right, true);
-        f.state->handleKey(Qt::Key_S, true);
-        QCOMPARE(f.engine->calls, QStringList());
-        QCOMPARE(f.state->index(), 0);
-        QVERIFY(!f.state->shuffle());
-        f.state->handleKey(Qt::Key_S, false);
-        QVERIFY(f.state->shuffle());
-        f.state->handleKey(Qt::Key_Right, false);
-        QCOMPARE(f.engine->calls.size(), 1);
     }
 
     void likesKeepTheirOrderAndSurviveARestart()

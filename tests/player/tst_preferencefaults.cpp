@@ -4,7 +4,12 @@
 #include "player/SettingsStore.h"
 #include "support/PreferenceSet.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -26,6 +31,57 @@ QByteArray readFile(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The file as a program starting afresh reads it. QSettings keeps the files
+// it has read or written in a cache of its process, so a read here could
+// show that rather than the disk.
+QJsonObject readInFreshProcess(const QString& path)
+{
+    QProcess helper;
+    helper.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    helper.start(kHelper, {QStringLiteral("read"), path});
+    if (!helper.waitForFinished(20000) || helper.exitCode() != 0)
+        return {};
+    return QJsonDocument::fromJson(helper.readAllStandardOutput()).object();
+}
+
+Preferences preferencesOf(const QJsonObject& read)
+{
+    QStringList liked;
+    for (const QJsonValue& file : read.value(QStringLiteral("liked")).toArray())
+        liked.append(file.toString());
+    return Preferences{liked, read.value(QStringLiteral("volume")).toDouble(-1),
+                       read.value(QStringLiteral("bass")).toInt(-1)};
+}
+
+QStringList keysOf(const QJsonObject& read)
+{
+    QStringList keys;
+    for (const QJsonValue& key : read.value(QStringLiteral("keys")).toArray())
+        keys.append(key.toString());
+    return keys;
+}
+
+// Bytes as a damaged disk or another program may leave them, with many
+// line ends and "=" among them so that they parse as thousands of keys.
+QByteArray binaryJunk(int size)
+{
+    QRandomGenerator random(1255);
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (char& byte : bytes) {
+        const quint32 roll = random.bounded(16);
+        byte = roll == 0 ? '\n' : roll == 1 ? '=' : char(random.bounded(256));
+    }
+    return bytes;
+}
+
+QByteArray textJunk(int lines)
+{
+    QByteArray text("[General]\n");
+    for (int i = 0; i < lines; ++i)
+        text += "junk" + QByteArray::number(i) + "=left over by some other program\n";
+    return text + "[Another%20Program]\nwindow=@Rect(0 0 640 480)\nliked=x.mp3\n";
 }
 
 bool canUnshare()
@@ -184,6 +240,92 @@ private slots:
         QCOMPARE(readFile(path), before);
     }
 
+    void aSaveKeepsTheThreeKeysAndNothingElse_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        const QByteArray good("[General]\nliked=a.mp3, \"b, c.mp3\"\nvol=0.35\nbass=4\n");
+        QTest::newRow("text junk") << textJunk(20000) + good;
+        QTest::newRow("binary junk") << binaryJunk(64 * 1024) + "\n" + good;
+        QTest::newRow("likes also in another group") << "[other]\nliked=x.mp3\n" + good;
+        QTest::newRow("ill-typed values")
+            << QByteArray("[General]\nliked=@Variant(\\0\\0\\0\\b\\0\\0\\0\\0)\nvol=loud\n"
+                          "bass=42\nextra=@Variant(\\0\\0\\0\\x87?\\x80\\0\\0)\n");
+        QTest::newRow("a like named like a value")
+            << QByteArray("[General]\nliked=@@Variant(x).mp3, plain.mp3\nvol=1\nbass=0\n");
+        QTest::newRow("no file") << QByteArray();
+    }
+
+    void aSaveKeepsTheThreeKeysAndNothingElse()
+    {
+        QFETCH(QByteArray, content);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("preferences.ini"));
+        if (!content.isEmpty())
+            QVERIFY(writeFile(path, content));
+        // What the program holds after loading the file is what it saves.
+        const Preferences before = preferencesOf(readInFreshProcess(path));
+        QVERIFY(SettingsStore::write(path, before));
+        const QJsonObject after = readInFreshProcess(path);
+        QCOMPARE(keysOf(after), (QStringList{QStringLiteral("bass"), QStringLiteral("liked"),
+                                             QStringLiteral("vol")}));
+        const Preferences read = preferencesOf(after);
+        QCOMPARE(read.liked, before.liked);
+        QCOMPARE(read.volume, before.volume);
+        QCOMPARE(read.bass, before.bass);
+        // Written as a number and a whole number, not as text or a value
+        // for QDataStream to build.
+        bool ok = false;
+        QCOMPARE(after.value(QStringLiteral("volText")).toString().toDouble(&ok), before.volume);
+        QVERIFY(ok);
+        QCOMPARE(after.value(QStringLiteral("bassText")).toString().toInt(&ok), before.bass);
+        QVERIFY(ok);
+        // Nothing beside it: no temporary file or lock is left over.
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("preferences.ini")});
+    }
+
+    void aSaveKeepsEveryLikeWhateverItsName()
+    {
+        QStringList liked{QStringLiteral("a, b.mp3"),
+                          QStringLiteral("\"quoted\".mp3"),
+                          QStringLiteral(" leading and trailing .mp3"),
+                          QStringLiteral("x=y;z.mp3"),
+                          QStringLiteral("back\\slash.mp3"),
+                          QStringLiteral("@sign.mp3"),
+                          QStringLiteral("Ünï ☂ 🎵.mp3"),
+                          QStringLiteral("[General].mp3"),
+                          QStringLiteral("tab\there.mp3"),
+                          QStringLiteral("%20.mp3")};
+        for (int i = 0; i < 100'000; ++i)
+            liked.append(QStringLiteral("Artist %1 - Title, Part %2.mp3").arg(i % 997).arg(i));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("preferences.ini"));
+        QVERIFY(writeFile(path, textJunk(1000)));
+        QVERIFY(SettingsStore::write(path, Preferences{liked, 0.25, 7}));
+        const Preferences read = preferencesOf(readInFreshProcess(path));
+        QCOMPARE(read.liked, liked);
+        QCOMPARE(read.volume, 0.25);
+        QCOMPARE(read.bass, 7);
+    }
+
+    void aLinkedFileStaysALinkWithItsPermissions()
+    {
+        QTemporaryDir dir;
+        const QString real = dir.filePath(QStringLiteral("shared/preferences.ini"));
+        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("shared"))));
+        QVERIFY(writeFile(real, textJunk(10)));
+        // Not the permissions a new temporary file gets.
+        QVERIFY(QFile::setPermissions(real, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                QFileDevice::ReadGroup));
+        const QFile::Permissions permissions = QFile::permissions(real);
+        const QString link = dir.filePath(QStringLiteral("preferences.ini"));
+        QVERIFY(QFile::link(real, link));
+        QVERIFY(SettingsStore::write(link, preferenceSet(3)));
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(numberOf(preferencesOf(readInFreshProcess(real))), 3);
+        QCOMPARE(QFile::permissions(real), permissions);
+    }
+
     void aBurstOfSavesEndsWithTheLast()
     {
         // As from a volume slider dragged to and fro: far more saves than
@@ -204,24 +346,25 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("preferences.ini"));
-        QVERIFY(SettingsStore::write(path, preferenceSet(1)));
+        // Set 1 among junk keys, so the first save also sheds them.
+        QVERIFY(writeFile(path, textJunk(5000) + "[General]\nliked=kept.mp3, 1.mp3\nvol=0.001\n"
+                                                 "bass=1\n"));
         qint64 last = 1;
         constexpr int kKills = 40;
         for (int i = 0; i < kKills; ++i) {
             QProcess helper;
             helper.setProcessChannelMode(QProcess::ForwardedErrorChannel);
             helper.start(kHelper, {QStringLiteral("save-loop"), path});
-            // A kill while QSettings writes its lock file leaves one it
-            // cannot read, which it takes for stale only after 30 s.
             QVERIFY(helper.waitForReadyRead(45000));
             QCOMPARE(helper.readLine(), QByteArray("saving\n"));
             // Into the saving, at a random moment.
             QTest::qWait(int(QRandomGenerator::global()->bounded(30)));
             ::kill(pid_t(helper.processId()), SIGKILL);
             QVERIFY(helper.waitForFinished());
-            const std::optional<Preferences> read = SettingsStore::read(path);
-            QVERIFY(read.has_value());
-            const std::optional<qint64> n = numberOf(*read);
+            const QJsonObject read = readInFreshProcess(path);
+            QVERIFY(read.value(QStringLiteral("readable")).toBool());
+            QCOMPARE(keysOf(read).size(), 3);
+            const std::optional<qint64> n = numberOf(preferencesOf(read));
             QVERIFY2(n.has_value(), readFile(path).constData());
             QVERIFY2(*n > last, qPrintable(QStringLiteral("%1 after %2").arg(*n).arg(last)));
             last = *n;

@@ -4,8 +4,10 @@ FakeEngine::~FakeEngine()
 {
     if (releasedLog)
         releasedLog->append(QStringLiteral("released"));
-    // Reports after release must reach nobody.
+    // Reports after release must reach nobody: neither one the state guards
+    // against nor the end of a song, which would ask this engine for more.
     reportPlaying(!playing());
+    reportCompleted(true);
 }
 
 void FakeEngine::open(const QString& url, bool play, Done done)

@@ -31,6 +31,7 @@ public:
 
     QStringList calls;
     // Set by the destructor, so a test can see when the engine was released.
+    // The destructor then reports playing changed and the song completed.
     static inline QStringList* releasedLog = nullptr;
 
 private:

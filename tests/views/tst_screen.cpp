@@ -2,7 +2,6 @@
 #include "player/SongListModel.h"
 #include "views/ScreenFixture.h"
 
-#include <QQmlComponent>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -11,6 +10,13 @@ class TestScreen : public QObject
     Q_OBJECT
 
 private:
+    enum KeyKind
+    {
+        Press,
+        Repeat,
+        Release
+    };
+
     static QString text(QQuickItem* item)
     {
         return item ? item->property("text").toString() : QString();
@@ -218,50 +224,132 @@ private slots:
         QCOMPARE(f.state->volume(), 0.0);
     }
 
+    void keysActOnThePlayer_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("calls");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<bool>("shuffle");
+        QTest::addColumn<QString>("repeat");
+        // Song 2 is loaded, paused at 0:00, volume 80, shuffle and repeat off.
+        const QStringList none;
+        const auto open = [](int index) {
+            return QStringList{QStringLiteral("open %1 play=1")
+                                   .arg(Catalogue(ScreenFixture::deployment()).at(index).url())};
+        };
+        QTest::newRow("space") << int(Qt::Key_Space) << u" "_qs << int(Press)
+                               << QStringList{u"play"_qs} << 2 << false << u"off"_qs;
+        QTest::newRow("right") << int(Qt::Key_Right) << QString() << int(Press) << open(3) << 3
+                               << false << u"off"_qs;
+        QTest::newRow("left") << int(Qt::Key_Left) << QString() << int(Press) << open(1) << 1
+                              << false << u"off"_qs;
+        QTest::newRow("up") << int(Qt::Key_Up) << QString() << int(Press)
+                            << QStringList{u"volume 85"_qs} << 2 << false << u"off"_qs;
+        QTest::newRow("down") << int(Qt::Key_Down) << QString() << int(Press)
+                              << QStringList{u"volume 75"_qs} << 2 << false << u"off"_qs;
+        QTest::newRow("S") << int(Qt::Key_S) << u"s"_qs << int(Press) << none << 2 << true
+                           << u"off"_qs;
+        QTest::newRow("S, caps lock")
+            << int(Qt::Key_S) << u"S"_qs << int(Press) << none << 2 << true << u"off"_qs;
+        QTest::newRow("R") << int(Qt::Key_R) << u"r"_qs << int(Press) << none << 2 << false
+                           << u"all"_qs;
+        QTest::newRow("unmapped letter")
+            << int(Qt::Key_A) << u"a"_qs << int(Press) << none << 2 << false << u"off"_qs;
+        QTest::newRow("enter") << int(Qt::Key_Return) << u"\r"_qs << int(Press) << none << 2
+                               << false << u"off"_qs;
+        QTest::newRow("escape") << int(Qt::Key_Escape) << QString() << int(Press) << none << 2
+                                << false << u"off"_qs;
+        QTest::newRow("tab") << int(Qt::Key_Tab) << u"\t"_qs << int(Press) << none << 2 << false
+                             << u"off"_qs;
+        QTest::newRow("right, held")
+            << int(Qt::Key_Right) << QString() << int(Repeat) << none << 2 << false << u"off"_qs;
+        QTest::newRow("space, held")
+            << int(Qt::Key_Space) << u" "_qs << int(Repeat) << none << 2 << false << u"off"_qs;
+        QTest::newRow("S, held") << int(Qt::Key_S) << u"s"_qs << int(Repeat) << none << 2 << false
+                                 << u"off"_qs;
+        QTest::newRow("left, released")
+            << int(Qt::Key_Left) << QString() << int(Release) << none << 2 << false << u"off"_qs;
+        QTest::newRow("up, released")
+            << int(Qt::Key_Up) << QString() << int(Release) << none << 2 << false << u"off"_qs;
+        QTest::newRow("R, released")
+            << int(Qt::Key_R) << u"r"_qs << int(Release) << none << 2 << false << u"off"_qs;
+    }
+
+    void keysActOnThePlayer()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, text);
+        QFETCH(int, kind);
+        QFETCH(QStringList, calls);
+        QFETCH(int, index);
+        QFETCH(bool, shuffle);
+        QFETCH(QString, repeat);
+        ScreenFixture f;
+        QVERIFY(f.window);
+        f.state->loadTrack(2, false);
+        f.engine->calls.clear();
+        // One event of the window system, as a keyboard sends it.
+        QTest::simulateEvent(f.window, kind != Release, key, Qt::NoModifier, text, kind == Repeat);
+        QCOMPARE(f.engine->calls, calls);
+        QCOMPARE(f.state->index(), index);
+        QCOMPARE(f.state->shuffle(), shuffle);
+        QCOMPARE(f.state->repeat(), repeat);
+    }
+
     void keysReachShortcutsOnlyOutsideTheSearchField()
     {
         ScreenFixture f;
-        // The top bar's search field, as the frame expects to find it.
-        QQmlComponent component(&f.qml);
-        component.setData("import QtQuick.Controls\nTextField { objectName: \"searchField\"; "
-                          "x: 300; y: 10; width: 200; height: 40 }",
-                          QUrl());
-        auto* field = qobject_cast<QQuickItem*>(component.create());
+        QQuickItem* field = f.find(QStringLiteral("searchField"));
         QVERIFY(field);
-        field->setParentItem(f.window->contentItem());
 
         f.engine->calls.clear();
         QTest::keyClick(f.window, Qt::Key_Space);
         QCOMPARE(f.engine->calls, QStringList{u"play"_qs});
 
+        // Every shortcut typed into the field is text or moves the cursor.
+        // The first letter switches to the search results, which must not
+        // take the keys back from the field.
         f.click(field);
         QVERIFY(field->hasActiveFocus());
         QVERIFY(f.window->property("searchEditing").toBool());
         f.engine->calls.clear();
-        for (char c : {'a', ' ', 'b'})
+        for (char c : {'r', 'd', ' ', 's'})
             QTest::keyClick(f.window, c);
-        QTest::keyClick(f.window, Qt::Key_Up);
-        QTest::keyClick(f.window, Qt::Key_S);
-        QCOMPARE(field->property("text").toString(), QStringLiteral("a bs"));
+        for (Qt::Key key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down, Qt::Key_Left})
+            QTest::keyClick(f.window, key);
+        QTest::keyClick(f.window, Qt::Key_R);
+        QTest::keyClick(f.window, Qt::Key_Space);
+        QCOMPARE(field->property("text").toString(), QStringLiteral("rd r s"));
+        QCOMPARE(f.state->query(), QStringLiteral("rd r s"));
+        QVERIFY(field->hasActiveFocus());
         QCOMPARE(f.engine->calls, QStringList());
+        QCOMPARE(f.state->index(), 0);
         QVERIFY(!f.state->shuffle());
+        QCOMPARE(f.state->repeat(), QStringLiteral("off"));
+        QCOMPARE(f.state->volume(), 0.8);
 
         // Escape ends the editing; the shortcuts work again.
         QTest::keyClick(f.window, Qt::Key_Escape);
         QVERIFY(!f.window->property("searchEditing").toBool());
         QTest::keyClick(f.window, Qt::Key_S);
         QVERIFY(f.state->shuffle());
+        QCOMPARE(field->property("text").toString(), QStringLiteral("rd r s"));
 
         // So does a press anywhere outside the field, which still acts.
         f.click(field);
         QVERIFY(f.window->property("searchEditing").toBool());
-        f.click(f.row(2), {80, 20});
-        QCOMPARE(f.state->index(), 2);
+        f.click(f.find(QStringLiteral("clearSearch")));
         QVERIFY(!f.window->property("searchEditing").toBool());
+        QCOMPARE(f.state->query(), QString());
+        QQuickItem* row = nullptr;
+        QTRY_VERIFY((row = f.row(2)));
+        f.click(row, {80, 20});
+        QCOMPARE(f.state->index(), 2);
         f.engine->calls.clear();
         QTest::keyClick(f.window, Qt::Key_Space);
         QCOMPARE(f.engine->calls, QStringList{u"play"_qs});
-        delete field;
     }
 };
 
