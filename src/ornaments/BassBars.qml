@@ -7,6 +7,9 @@ Row {
     id: root
 
     property int level
+    // Each bar with its side spaces; the strip's width whether shown or not.
+    readonly property int slotWidth: 7
+    readonly property int stripWidth: BassBarsLook.barCount * slotWidth
 
     signal changed(int bar)
 
@@ -27,7 +30,7 @@ Row {
             Accessible.checked: slot.bar <= root.level
             Accessible.onPressAction: root.changed(slot.bar)
 
-            width: 7
+            width: root.slotWidth
             height: 14
 
             Rectangle {
