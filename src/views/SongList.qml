@@ -11,6 +11,10 @@ Item {
     required property string title
     required property SongListModel songs
 
+    // Home, search and liked swap the rows of this one list; a new model
+    // would put it back at the top, so the shared position is carried over.
+    onSongsChanged: rows.swapTo(songs)
+
     ColumnLayout {
         anchors.fill: parent
         spacing: 0
@@ -63,8 +67,18 @@ Item {
                 clip: true
                 visible: count > 0
                 boundsBehavior: Flickable.StopAtBounds
-                model: list.songs
+                Component.onCompleted: model = list.songs
                 ScrollBar.vertical: ThinScrollBar {}
+
+                // As far down as before, or the end of a shorter list.
+                function swapTo(songs) {
+                    if (model === songs)
+                        return;
+                    const kept = contentY - originY;
+                    model = songs;
+                    forceLayout();
+                    contentY = originY + Math.max(0, Math.min(kept, contentHeight - height));
+                }
 
                 delegate: TrackRow {
                     width: ListView.view.width
