@@ -19,37 +19,33 @@ Item {
         anchors.fill: parent
         spacing: 0
 
-        Column {
+        ViewHeading {
             Layout.fillWidth: true
-            Layout.leftMargin: 24
-            Layout.topMargin: 22
-            Layout.bottomMargin: 14
-            spacing: 2
 
-            Caption {
-                objectName: "listTitle"
-                text: list.title
-                font.family: Theme.bodyFace
-                font.pixelSize: 28
-                font.weight: Font.Bold
-                font.letterSpacing: 2
-                color: Theme.text
+            Column {
+                x: 24
+                y: 22
+                spacing: 2
+
+                Caption {
+                    objectName: "listTitle"
+                    text: list.title
+                    font.family: Theme.bodyFace
+                    font.pixelSize: 28
+                    font.weight: Font.Bold
+                    font.letterSpacing: 2
+                    color: Theme.text
+                }
+
+                Caption {
+                    objectName: "trackCount"
+                    text: list.songs.count + " TRACKS"
+                    font.family: Theme.pixelFace
+                    font.pixelSize: 14
+                    font.letterSpacing: 2
+                    color: Theme.muted
+                }
             }
-
-            Caption {
-                objectName: "trackCount"
-                text: list.songs.count + " TRACKS"
-                font.family: Theme.pixelFace
-                font.pixelSize: 14
-                font.letterSpacing: 2
-                color: Theme.muted
-            }
-        }
-
-        Rectangle {
-            Layout.fillWidth: true
-            Layout.preferredHeight: 1
-            color: Theme.rule
         }
 
         Item {

@@ -153,6 +153,28 @@ private slots:
         QVERIFY(!screen->find(QStringLiteral("bassBars")));
         QVERIFY(screen->find(QStringLiteral("timeLabel")));
     }
+
+    // The hairline under each view's heading does not jump as the view changes.
+    void headingRuleStaysPut()
+    {
+        resize(1200);
+        double first = -1;
+        for (AppView::Value view :
+             {AppView::Home, AppView::Liked, AppView::Artists, AppView::ArtistDetail}) {
+            if (view == AppView::ArtistDetail)
+                screen->state->openArtist(QStringLiteral("Artist A"));
+            else
+                screen->state->setView(view);
+            QQuickItem* rule = nullptr;
+            QTRY_VERIFY((rule = screen->find(QStringLiteral("headingRule"))));
+            screen->window->grabWindow();
+            const double y = sceneRect(rule).y();
+            if (first < 0)
+                first = y;
+            QCOMPARE(y, first);
+        }
+        QCOMPARE(first, 61.0 + 88.0);
+    }
 };
 
 QTEST_MAIN(TestScreenWidths)
