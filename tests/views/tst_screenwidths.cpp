@@ -78,7 +78,10 @@ private:
 private slots:
     void initTestCase()
     {
-        screen = std::make_unique<ScreenFixture>();
+        Deployment deployment = ScreenFixture::deployment();
+        deployment.files.prepend(
+            u"The Extraordinarily Long-Named Ensemble - A Title That Goes On And On Past Any Bar.mp3"_qs);
+        screen = std::make_unique<ScreenFixture>(deployment);
         QVERIFY(screen->window);
         // A long title and the longest times, so that every text is at its widest.
         screen->state->loadTrack(0, true);
