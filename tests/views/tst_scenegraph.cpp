@@ -105,11 +105,7 @@ private slots:
 
 int main(int argc, char** argv)
 {
-    haveX = !qEnvironmentVariableIsEmpty("DISPLAY");
-    qputenv("QT_QPA_PLATFORM", haveX ? "xcb" : "offscreen");
-    QGuiApplication app(argc, argv);
-    TestSceneGraph test;
-    return QTest::qExec(&test, argc, argv);
+    return execOnX<TestSceneGraph>(argc, argv, haveX);
 }
 
 #include "tst_scenegraph.moc"

@@ -220,11 +220,7 @@ private slots:
 
 int main(int argc, char** argv)
 {
-    haveX = !qEnvironmentVariableIsEmpty("DISPLAY");
-    qputenv("QT_QPA_PLATFORM", haveX ? "xcb" : "offscreen");
-    QGuiApplication app(argc, argv);
-    TestScreenshot test;
-    return QTest::qExec(&test, argc, argv);
+    return execOnX<TestScreenshot>(argc, argv, haveX);
 }
 
 #include "tst_screenshot.moc"
