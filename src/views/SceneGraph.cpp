@@ -2,6 +2,7 @@
 
 #include "ornaments/FrameTicker.h"
 
+#include <QDir>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
@@ -18,6 +19,18 @@ bool isSoftwareRasteriser(const QString& glRenderer)
             return true;
     }
     return false;
+}
+
+bool hasGpuDevice(const QString& devRoot)
+{
+    const QDir dri(devRoot + QStringLiteral("/dri"));
+    if (!dri.entryList({QStringLiteral("card*"), QStringLiteral("renderD*")},
+                       QDir::System | QDir::Files)
+             .isEmpty())
+        return true;
+    return !QDir(devRoot)
+                .entryList({QStringLiteral("nvidia[0-9]*")}, QDir::System | QDir::Files)
+                .isEmpty();
 }
 
 QString probeGlRenderer()
@@ -53,7 +66,9 @@ void chooseSceneGraph()
         software =
             backend == QLatin1String("software") || backend == QLatin1String("softwarecontext");
     } else {
-        software = isSoftwareRasteriser(probeGlRenderer());
+        // Asking OpenGL loads its driver into the program for good: with
+        // Mesa's llvmpipe some 60 MB. Without a GPU the answer is known.
+        software = !hasGpuDevice(QStringLiteral("/dev")) || isSoftwareRasteriser(probeGlRenderer());
         if (software)
             QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     }

@@ -7,6 +7,10 @@
 // (an empty string).
 bool isSoftwareRasteriser(const QString& glRenderer);
 
+// Whether devRoot (/dev) holds a GPU's device node (a DRM card or render
+// node, or NVIDIA's own). Without one OpenGL can only draw on the CPU.
+bool hasGpuDevice(const QString& devRoot);
+
 // GL_RENDERER of a small offscreen context; empty where there is no OpenGL.
 QString probeGlRenderer();
 

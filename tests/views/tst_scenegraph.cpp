@@ -3,9 +3,13 @@
 #include "views/SceneGraph.h"
 #include "views/ScreenFixture.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QSGRendererInterface>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -48,6 +52,38 @@ private slots:
         QCOMPARE(isSoftwareRasteriser(renderer), software);
     }
 
+    void findsGpuDevices_data()
+    {
+        QTest::addColumn<QStringList>("nodes");
+        QTest::addColumn<bool>("gpu");
+        QTest::newRow("none") << QStringList() << false;
+        QTest::newRow("empty dri folder") << QStringList{u"dri/"_qs} << false;
+        QTest::newRow("render node") << QStringList{u"dri/renderD128"_qs} << true;
+        QTest::newRow("card only") << QStringList{u"dri/card0"_qs} << true;
+        QTest::newRow("NVIDIA's own") << QStringList{u"nvidia0"_qs, u"nvidiactl"_qs} << true;
+        QTest::newRow("NVIDIA control alone") << QStringList{u"nvidiactl"_qs} << false;
+        QTest::newRow("by-path links only") << QStringList{u"dri/by-path/"_qs} << false;
+    }
+
+    void findsGpuDevices()
+    {
+        QFETCH(QStringList, nodes);
+        QFETCH(bool, gpu);
+        QTemporaryDir dev;
+        QVERIFY(dev.isValid());
+        for (const QString& node : nodes) {
+            const QString path = dev.filePath(node);
+            if (node.endsWith(u'/')) {
+                QVERIFY(QDir().mkpath(path));
+                continue;
+            }
+            QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        QCOMPARE(hasGpuDevice(dev.path()), gpu);
+    }
+
     // The choice follows what this machine's OpenGL would be.
     void choosesByTheProbedRenderer()
     {
@@ -56,7 +92,8 @@ private slots:
         const QString renderer = probeGlRenderer();
         qInfo("OpenGL renderer \"%s\", probed in %lld ms", qPrintable(renderer), took.elapsed());
         chooseSceneGraph();
-        const bool software = isSoftwareRasteriser(renderer);
+        const bool software =
+            !hasGpuDevice(QStringLiteral("/dev")) || isSoftwareRasteriser(renderer);
         QCOMPARE(FrameTicker::source(),
                  software ? FrameTicker::Source::Pulse : FrameTicker::Source::DisplayFrames);
         QCOMPARE(QQuickWindow::sceneGraphBackend() == u"software"_qs, software);
