@@ -50,8 +50,7 @@ public:
 
 // Runs a test whose windows a real X server draws, under xvfb-run; without a
 // display it runs offscreen with haveX false, and the window tests skip.
-template <typename Test>
-int execOnX(int argc, char** argv, bool& haveX)
+template <typename Test> int execOnX(int argc, char** argv, bool& haveX)
 {
     haveX = !qEnvironmentVariableIsEmpty("DISPLAY");
     qputenv("QT_QPA_PLATFORM", haveX ? "xcb" : "offscreen");
