@@ -15,6 +15,10 @@ long peakResidentKiB();
 // Starts a new peak from the present resident set (Linux clear_refs).
 void resetPeakResident();
 
+// The calling thread's own CPU time, in milliseconds: on a loaded machine
+// wall time also counts the time other processes had the core.
+double threadCpuMs();
+
 // The mean wall time of one run of work, in milliseconds.
 template <typename F> double millisecondsOf(F&& work, int repeats = 1)
 {

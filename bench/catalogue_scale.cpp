@@ -1,6 +1,7 @@
 // How the library queries and the state scale with a large catalogue:
 // 100,000 made-up entries. Prints figures; asserts nothing.
 #include "ScaleFixtures.h"
+#include "player/ArtistIndex.h"
 #include "player/PlayerScreenState.h"
 #include "player/SongListModel.h"
 #include "support/FakeEngine.h"
@@ -39,7 +40,8 @@ int main(int argc, char* argv[])
         state.editQuery(QStringLiteral("velvet"));
         state.editQuery(QStringLiteral("cobalt"));
     }, 10) / 2;
-    const double artists = millisecondsOf([&] { (void)state.artists(); });
+    // Made on a worker thread by now; timed here on its own.
+    const double artists = millisecondsOf([&] { ArtistIndex grouped(*songs); });
     qint64 position = 0;
     constexpr int kReports = 100'000;
     const double report = millisecondsOf([&] { engine->reportPosition(position += 20'000); }, kReports);
@@ -52,7 +54,7 @@ int main(int argc, char* argv[])
     std::printf("  keystroke, one-letter query         %8.2f ms  (%lld rows)\n", oneLetter,
                 static_cast<long long>(state.displaySongs().size()));
     std::printf("  keystroke, six-letter query         %8.2f ms\n", sixLetters);
-    std::printf("  artists (%lld labels)                %8.2f ms\n",
+    std::printf("  artists grouped (%lld labels)        %8.2f ms\n",
                 static_cast<long long>(state.artists().size()), artists);
     std::printf("  one position report                 %8.2f us\n", report * 1000);
     std::printf("  memory: %ld KiB before, %ld KiB after (+%.1f MiB)\n", before, after,

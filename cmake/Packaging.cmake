@@ -1,5 +1,6 @@
 # What `cmake --install` puts in place and how CPack wraps it as a .deb: the
-# program, its desktop entry and its icon. Everything else it needs at run
+# program, its desktop entry, its icon in every size, and the metainfo that
+# software centres list it by. Everything else it needs at run
 # time is in the binary or comes from the declared packages.
 include(GNUInstallDirs)
 
@@ -10,6 +11,21 @@ install(FILES "${CMAKE_SOURCE_DIR}/deploy/desktop/tavro-fm.desktop"
         DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
 install(FILES "${CMAKE_SOURCE_DIR}/deploy/desktop/tavro-fm.svg"
         DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps")
+# Rendered sizes too, for desktops without an SVG reader.
+set(TAVRO_ICON_SIZES 16 24 32 48 64 128 256)
+foreach(size IN LISTS TAVRO_ICON_SIZES)
+    install(FILES "${CMAKE_SOURCE_DIR}/deploy/desktop/icons/tavro-fm-${size}.png"
+            DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps"
+            RENAME tavro-fm.png)
+endforeach()
+# Where software centres fetch the screenshot from; the picture itself is
+# deploy/desktop/screenshots/player.png.
+set(TAVRO_SCREENSHOT_URL "https://tavro.fm/screenshots/player.png"
+    CACHE STRING "Address of the player's screenshot named in the AppStream metainfo")
+configure_file("${CMAKE_SOURCE_DIR}/deploy/desktop/fm.tavro.player.metainfo.xml.in"
+               "${CMAKE_BINARY_DIR}/fm.tavro.player.metainfo.xml" @ONLY)
+install(FILES "${CMAKE_BINARY_DIR}/fm.tavro.player.metainfo.xml"
+        DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tavro-fm)

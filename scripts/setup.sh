@@ -20,7 +20,7 @@ packages=(
   qml6-module-qtquick-controls qml6-module-qtquick-templates qml6-module-qtquick-layouts
   qml6-module-qttest
   xvfb xauth nginx openssl ffmpeg curl ca-certificates fonts-dejavu-core fonts-symbola
-  dbus-daemon at-spi2-core python3-pyatspi playerctl desktop-file-utils dpkg-dev
+  dbus-daemon at-spi2-core python3-pyatspi playerctl desktop-file-utils appstream dpkg-dev
   clang libclang-rt-14-dev
   nodejs npm
 )

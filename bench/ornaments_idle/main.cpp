@@ -4,6 +4,7 @@
 //   xvfb-run -a ornaments_idle [seconds=60] [software|opengl|chosen] [grab.png]
 //
 // With a file name, a picture of the window at the end is saved there too.
+#include "ornaments/FrameTicker.h"
 #include "theme/Theme.h"
 #include "views/SceneGraph.h"
 
@@ -113,11 +114,14 @@ int main(int argc, char* argv[])
     const QStringList args = app.arguments();
     const int seconds = args.size() > 1 ? args.at(1).toInt() : 60;
     const QString backend = args.size() > 2 ? args.at(2) : QStringLiteral("chosen");
-    if (backend == QLatin1StringView("software"))
+    // Each renderer with the frames the program would drive it by.
+    if (backend == QLatin1StringView("software")) {
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-    else if (backend == QLatin1StringView("opengl"))
+        FrameTicker::setSource(FrameTicker::Source::Pulse);
+    } else if (backend == QLatin1StringView("opengl")) {
         QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
-    else
+        FrameTicker::setSource(FrameTicker::Source::DisplayFrames);
+    } else
         chooseSceneGraph();
     Theme::install();
 
@@ -135,10 +139,12 @@ int main(int argc, char* argv[])
     QTimer::singleShot(kSettleMs + seconds * 1000, [&] {
         const double used = cpuSeconds() - startCpu;
         auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
-        std::printf("backend %s (scene graph: %s)\n", qPrintable(backend),
+        std::printf("backend %s (scene graph: %s, ornaments on %s)\n", qPrintable(backend),
                     window->rendererInterface()->graphicsApi() == QSGRendererInterface::Software
                         ? "software"
-                        : "rhi");
+                        : "rhi",
+                    FrameTicker::source() == FrameTicker::Source::Pulse ? "the pulse"
+                                                                        : "display frames");
         std::printf("cpu %.2f s over %d s = %.1f %% of one core\n", used, seconds,
                     100.0 * used / seconds);
         std::printf("VmRSS %s, VmHWM %s\n", statusField("VmRSS").constData(),

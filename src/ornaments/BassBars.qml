@@ -7,6 +7,9 @@ Row {
     id: root
 
     property int level
+    // Each bar with its side spaces; the strip's width whether shown or not.
+    readonly property int slotWidth: 7
+    readonly property int stripWidth: BassBarsLook.barCount * slotWidth
 
     signal changed(int bar)
 
@@ -27,7 +30,7 @@ Row {
             Accessible.checked: slot.bar <= root.level
             Accessible.onPressAction: root.changed(slot.bar)
 
-            width: 7
+            width: root.slotWidth
             height: 14
 
             Rectangle {
@@ -35,17 +38,29 @@ Row {
                 width: 5
                 height: 14
                 color: BassBarsLook.fill(slot.bar, root.level)
-                border.width: 0.5
-                border.color: BassBarsLook.border(slot.bar, root.level)
 
                 Behavior on color {
                     ColorAnimation {
                         duration: BassBarsLook.transitionMs
                     }
                 }
-                Behavior on border.color {
-                    ColorAnimation {
-                        duration: BassBarsLook.transitionMs
+
+                // A half-pixel border, drawn on all four sides: one whole
+                // device pixel at the half strength it would blend to, or
+                // where a device pixel is that thin, the half pixel itself.
+                Rectangle {
+                    readonly property real hairline: Math.max(0.5, 1 / root.Screen.devicePixelRatio)
+                    readonly property color shade: BassBarsLook.border(slot.bar, root.level)
+
+                    anchors.fill: parent
+                    color: "transparent"
+                    border.width: hairline
+                    border.color: Qt.rgba(shade.r, shade.g, shade.b, shade.a * 0.5 / hairline)
+
+                    Behavior on border.color {
+                        ColorAnimation {
+                            duration: BassBarsLook.transitionMs
+                        }
                     }
                 }
             }

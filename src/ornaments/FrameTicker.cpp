@@ -1,5 +1,6 @@
 #include "ornaments/FrameTicker.h"
 
+#include <QAbstractAnimation>
 #include <QList>
 #include <QTimer>
 
@@ -7,32 +8,72 @@
 
 namespace {
 
-// The running tickers and the one timer that drives them.
-struct Pulse
+FrameTicker::Source chosenSource = FrameTicker::Source::Pulse;
+
+// The running tickers, called together on each frame of the chosen source.
+class Frames final : public QAbstractAnimation
 {
-    QTimer timer;
+public:
     QList<FrameTicker*> tickers;
+
+    Frames()
+    {
+        pulse.setInterval(FrameTicker::kFrameIntervalMs);
+        pulse.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&pulse, &QTimer::timeout, &pulse, [this] { runFrame(true); });
+    }
+
+    // Never ends; stopped when the last ticker stops.
+    int duration() const override { return -1; }
+
+    void add(FrameTicker* ticker)
+    {
+        tickers.append(ticker);
+        if (chosenSource == FrameTicker::Source::Pulse) {
+            if (!pulse.isActive())
+                pulse.start();
+        } else if (state() != Running) {
+            // The window's animation driver advances running animations once
+            // per frame it shows.
+            start();
+        }
+    }
+
+    void remove(FrameTicker* ticker)
+    {
+        tickers.removeOne(ticker);
+        if (!tickers.isEmpty())
+            return;
+        pulse.stop();
+        stop();
+    }
+
+protected:
+    void updateCurrentTime(int) override
+    {
+        if (state() == Running)
+            runFrame(false);
+    }
+
+private:
+    QTimer pulse;
     quint64 count = 0;
 
-    Pulse()
+    void runFrame(bool pulsed)
     {
-        timer.setInterval(FrameTicker::kFrameIntervalMs);
-        timer.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&timer, &QTimer::timeout, &timer, [this] {
-            // A ticker may stop itself, or another, while its frame runs.
-            const QList<FrameTicker*> running = tickers;
-            ++count;
-            for (FrameTicker* ticker : running) {
-                if (tickers.contains(ticker) && count % ticker->everyNth() == 0)
-                    ticker->frame();
-            }
-        });
+        // A ticker may stop itself, or another, while its frame runs.
+        const QList<FrameTicker*> running = tickers;
+        ++count;
+        for (FrameTicker* ticker : running) {
+            if (tickers.contains(ticker) && (!pulsed || count % ticker->everyNth() == 0))
+                ticker->frame();
+        }
     }
 };
 
-Pulse& pulse()
+Frames& frames()
 {
-    static Pulse shared;
+    static Frames shared;
     return shared;
 }
 
@@ -48,15 +89,22 @@ FrameTicker::~FrameTicker()
     stop();
 }
 
+void FrameTicker::setSource(Source source)
+{
+    chosenSource = source;
+}
+
+FrameTicker::Source FrameTicker::source()
+{
+    return chosenSource;
+}
+
 void FrameTicker::start()
 {
     if (m_running)
         return;
     m_running = true;
-    Pulse& p = pulse();
-    p.tickers.append(this);
-    if (!p.timer.isActive())
-        p.timer.start();
+    frames().add(this);
 }
 
 void FrameTicker::stop()
@@ -64,10 +112,7 @@ void FrameTicker::stop()
     if (!m_running)
         return;
     m_running = false;
-    Pulse& p = pulse();
-    p.tickers.removeOne(this);
-    if (p.tickers.isEmpty())
-        p.timer.stop();
+    frames().remove(this);
 }
 
 void FrameTicker::frame()

@@ -10,11 +10,7 @@ void ArtistsModel::setScreenState(PlayerScreenState* state)
         return;
     m_state = state;
     beginResetModel();
-    m_rows.clear();
-    if (m_state) {
-        for (const QString& name : m_state->artists())
-            m_rows.append({name, initials(name), int(m_state->songsOf(name).size())});
-    }
+    m_count = m_state ? int(m_state->artists().size()) : 0;
     endResetModel();
     emit screenStateChanged();
     emit countChanged();
@@ -22,21 +18,22 @@ void ArtistsModel::setScreenState(PlayerScreenState* state)
 
 int ArtistsModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    return parent.isValid() ? 0 : m_count;
 }
 
 QVariant ArtistsModel::data(const QModelIndex& index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    if (!m_state ||
+        !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const Row& row = m_rows.at(index.row());
+    const QString& name = m_state->artists().at(index.row());
     switch (role) {
     case NameRole:
-        return row.name;
+        return name;
     case InitialsRole:
-        return row.initials;
+        return initials(name);
     case CountRole:
-        return row.count;
+        return int(m_state->songsOf(name).size());
     default:
         return {};
     }

@@ -8,7 +8,9 @@ class PlayerScreenState;
 Q_MOC_INCLUDE("player/PlayerScreenState.h")
 
 // One row per artist label of the catalogue, in the state's artist order, with
-// what a tile shows. The catalogue never changes, so the rows are made once.
+// what a tile shows. The rows are read from the state's grouping of the
+// catalogue as the grid asks for them, so opening the grid costs nothing per
+// artist.
 class ArtistsModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -30,7 +32,7 @@ public:
 
     PlayerScreenState* screenState() const { return m_state; }
     void setScreenState(PlayerScreenState* state);
-    int count() const { return int(m_rows.size()); }
+    int count() const { return m_count; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -45,13 +47,6 @@ signals:
     void countChanged();
 
 private:
-    struct Row
-    {
-        QString name;
-        QString initials;
-        int count;
-    };
-
     QPointer<PlayerScreenState> m_state;
-    QList<Row> m_rows;
+    int m_count = 0;
 };

@@ -1,5 +1,6 @@
 #include "player/PlayerScreenState.h"
 
+#include "player/ArtistIndex.h"
 #include "player/SearchIndex.h"
 #include "player/TimeFormat.h"
 
@@ -65,10 +66,17 @@ void PlayerScreenState::prepareSearch()
         return;
     // The copy shares the songs' data, which neither thread changes.
     try {
-        m_pendingIndex = std::async(
-            std::launch::async, [songs = m_songs] { return std::make_unique<SearchIndex>(songs); });
+        m_pendingIndex = std::async(std::launch::async, [songs = m_songs] {
+            return std::make_unique<SearchIndex>(songs);
+        });
+        if (!m_artistIndex) {
+            m_pendingArtists = std::async(std::launch::async, [songs = m_songs] {
+                return std::make_unique<ArtistIndex>(songs);
+            });
+        }
     } catch (const std::system_error&) {
-        // No thread to spare: the first keystroke makes the index instead.
+        // No thread to spare: the first keystroke and the first opening of
+        // the grid make them instead.
     }
 }
 
@@ -554,30 +562,21 @@ void PlayerScreenState::updateDisplaySongs()
     emit displaySongsChanged();
 }
 
-const QStringList& PlayerScreenState::artists() const
+const ArtistIndex& PlayerScreenState::artistIndex() const
 {
-    if (m_artists.isEmpty()) {
-        QSet<QString> seen;
-        for (const Song& song : m_songs.songs()) {
-            if (!seen.contains(song.artist())) {
-                seen.insert(song.artist());
-                m_artists.append(song.artist());
-            }
-        }
-        // Plain UTF-16 code-unit order: no locale, no case folding.
-        std::sort(m_artists.begin(), m_artists.end(), [](const QString& a, const QString& b) {
-            return QStringView(a) < QStringView(b);
-        });
+    if (!m_artistIndex) {
+        m_artistIndex = m_pendingArtists.valid() ? m_pendingArtists.get()
+                                                 : std::make_unique<ArtistIndex>(m_songs);
     }
-    return m_artists;
+    return *m_artistIndex;
 }
 
-QList<int> PlayerScreenState::songsOf(const QString& artist) const
+const QStringList& PlayerScreenState::artists() const
 {
-    QList<int> found;
-    for (int i = 0; i < m_songs.size(); ++i) {
-        if (m_songs.at(i).artist() == artist)
-            found.append(i);
-    }
-    return found;
+    return artistIndex().artists();
+}
+
+const QList<int>& PlayerScreenState::songsOf(const QString& artist) const
+{
+    return artistIndex().songsOf(artist);
 }

@@ -15,6 +15,7 @@
 #include <future>
 #include <memory>
 
+class ArtistIndex;
 class SearchIndex;
 
 // Everything on the screen that changes, and every operation the screen's
@@ -60,9 +61,10 @@ public:
     // once when it goes away.
     void initState();
     void dispose();
-    // Makes the search index on a worker thread, so that the first keystroke
-    // does not wait for it: a pass over the whole catalogue (about 55 ms for
-    // 100,000 songs). Meant for once the window is up.
+    // Makes the search index and the grouping by artist on worker threads,
+    // so that neither the first keystroke nor the first opening of the
+    // artists grid waits for them: each a pass over the whole catalogue
+    // (about 55 and 65 ms for 100,000 songs). Meant for once the window is up.
     void prepareSearch();
 
     const Catalogue& songs() const { return m_songs; }
@@ -101,9 +103,10 @@ public:
     // change so reading them costs nothing.
     const QList<int>& displaySongs() const { return m_displaySongs; }
     const QList<int>& likedSongs() const { return m_likes.songs(); }
+    // Made on first use, or ahead by prepareSearch.
     const QStringList& artists() const;
     // The songs whose artist label is exactly this one, in catalogue order.
-    QList<int> songsOf(const QString& artist) const;
+    const QList<int>& songsOf(const QString& artist) const;
 
     // Playback.
     Q_INVOKABLE void loadTrack(int index, bool autoPlay = true);
@@ -180,6 +183,7 @@ private:
     void setVolumeAndSave(double volume);
     void updateDisplaySongs();
     Preferences preferences() const;
+    const ArtistIndex& artistIndex() const;
 
     const Catalogue& m_songs;
     std::unique_ptr<AudioEngine> m_player;
@@ -212,7 +216,8 @@ private:
     QSet<QString> m_earlyToggles;
 
     QList<int> m_displaySongs;
-    mutable QStringList m_artists;
+    mutable std::unique_ptr<ArtistIndex> m_artistIndex;
+    mutable std::future<std::unique_ptr<ArtistIndex>> m_pendingArtists;
     std::unique_ptr<SearchIndex> m_searchIndex;
     std::future<std::unique_ptr<SearchIndex>> m_pendingIndex;
 };

@@ -142,10 +142,11 @@ void SongListModel::moveTo(const QList<int>& rows)
             endRemoveRows();
         }
     }
-    // Row numbers after the first change moved.
-    if (!runs.isEmpty() && !m_rows.isEmpty()) {
-        emit dataChanged(index(int(runs.first().at)), index(int(m_rows.size() - 1)), {MarkerRole});
-    }
+    // Row numbers after the first change moved; when only rows at the end
+    // went, no row is left after it.
+    const int firstMoved = int(runs.first().at);
+    if (firstMoved < m_rows.size())
+        emit dataChanged(index(firstMoved), index(int(m_rows.size() - 1)), {MarkerRole});
     emit countChanged();
 }
 

@@ -22,68 +22,68 @@ Item {
         // No artist opened yet: nothing to show.
         visible: page.screenState.artist.length > 0
 
-        RowLayout {
+        ViewHeading {
             Layout.fillWidth: true
-            Layout.fillHeight: false
-            Layout.margins: 24
-            spacing: 0
 
-            Rectangle {
-                Layout.preferredWidth: back.implicitWidth + 24
-                Layout.preferredHeight: back.implicitHeight + 10
-                color: "transparent"
-                border.width: 1
-                border.color: Theme.rule
+            RowLayout {
+                x: 24
+                width: parent.width - 2 * 24
+                y: Math.round((parent.height - height) / 2)
+                spacing: 0
+
+                Rectangle {
+                    Layout.preferredWidth: back.implicitWidth + 24
+                    Layout.preferredHeight: back.implicitHeight + 10
+                    color: "transparent"
+                    border.width: 1
+                    border.color: Theme.rule
+
+                    Caption {
+                        id: back
+
+                        anchors.centerIn: parent
+                        text: "← ARTISTS"
+                        color: Theme.muted
+                        font.family: Theme.pixelFace
+                        font.pixelSize: 15
+                        font.letterSpacing: 1
+                    }
+
+                    MouseArea {
+                        objectName: "backToArtists"
+                        Accessible.role: Accessible.Button
+                        Accessible.name: "Back to artists"
+                        Accessible.onPressAction: page.screenState.view = AppView.Artists
+                        anchors.fill: parent
+                        onClicked: page.screenState.view = AppView.Artists
+                    }
+                }
+
+                Item {
+                    Layout.preferredWidth: 16
+                }
 
                 Caption {
-                    id: back
+                    objectName: "artistName"
+                    Layout.fillWidth: true
+                    text: page.screenState.artist
+                    elide: Text.ElideRight
+                    color: Theme.themeText
+                    font.family: Theme.bodyFace
+                    font.pixelSize: 26
+                    font.weight: Font.Bold
+                    font.letterSpacing: 2
+                }
 
-                    anchors.centerIn: parent
-                    text: "← ARTISTS"
+                Caption {
+                    objectName: "artistTrackCount"
+                    text: songs.count + " TRACKS"
                     color: Theme.muted
                     font.family: Theme.pixelFace
-                    font.pixelSize: 15
-                    font.letterSpacing: 1
-                }
-
-                MouseArea {
-                    objectName: "backToArtists"
-                    Accessible.role: Accessible.Button
-                    Accessible.name: "Back to artists"
-                    Accessible.onPressAction: page.screenState.view = AppView.Artists
-                    anchors.fill: parent
-                    onClicked: page.screenState.view = AppView.Artists
+                    font.pixelSize: 14
+                    font.letterSpacing: 2
                 }
             }
-
-            Item {
-                Layout.preferredWidth: 16
-            }
-
-            Caption {
-                objectName: "artistName"
-                Layout.fillWidth: true
-                text: page.screenState.artist
-                elide: Text.ElideRight
-                color: Theme.themeText
-                font.family: Theme.bodyFace
-                font.pixelSize: 26
-                font.weight: Font.Bold
-                font.letterSpacing: 2
-            }
-
-            Caption {
-                objectName: "artistTrackCount"
-                text: songs.count + " TRACKS"
-                color: Theme.muted
-                font.family: Theme.pixelFace
-                font.pixelSize: 14
-                font.letterSpacing: 2
-            }
-        }
-
-        Rule {
-            Layout.fillWidth: true
         }
 
         ListView {

@@ -10,6 +10,7 @@ Rectangle {
     required property string initials
     required property int count
 
+    objectName: "artistTile"
     Accessible.role: Accessible.Button
     Accessible.name: tile.name
     Accessible.description: tile.count + " tracks"

@@ -19,32 +19,32 @@ Item {
         anchors.fill: parent
         spacing: 0
 
-        Column {
+        ViewHeading {
             Layout.fillWidth: true
-            Layout.margins: 24
-            spacing: 4
 
-            Caption {
-                text: "ARTISTS"
-                color: Theme.text
-                font.family: Theme.bodyFace
-                font.pixelSize: 28
-                font.weight: Font.Bold
-                font.letterSpacing: 2
+            Column {
+                x: 24
+                y: 22
+                spacing: 2
+
+                Caption {
+                    text: "ARTISTS"
+                    color: Theme.text
+                    font.family: Theme.bodyFace
+                    font.pixelSize: 28
+                    font.weight: Font.Bold
+                    font.letterSpacing: 2
+                }
+
+                Caption {
+                    objectName: "artistCount"
+                    text: artists.count + " ARTISTS"
+                    color: Theme.muted
+                    font.family: Theme.pixelFace
+                    font.pixelSize: 14
+                    font.letterSpacing: 2
+                }
             }
-
-            Caption {
-                objectName: "artistCount"
-                text: artists.count + " ARTISTS"
-                color: Theme.muted
-                font.family: Theme.pixelFace
-                font.pixelSize: 14
-                font.letterSpacing: 2
-            }
-        }
-
-        Rule {
-            Layout.fillWidth: true
         }
 
         Item {

@@ -21,12 +21,35 @@ Item {
     implicitWidth: 30
     implicitHeight: 30
 
+    // At this size the glyph's three strokes fall between pixels and blur
+    // to half their brightness; drawn as whole-pixel bars they light up like
+    // the other glyphs.
+    readonly property bool drawnBars: glyph === "≡"
+
     Caption {
         anchors.centerIn: parent
+        visible: !button.drawnBars
         text: button.glyph
         font.family: Theme.glyphFace
         font.pixelSize: 16
         color: button.active ? Theme.accent : Theme.muted
+    }
+
+    Column {
+        x: Math.round((button.width - width) / 2)
+        y: Math.round((button.height - height) / 2)
+        visible: button.drawnBars
+        spacing: 3
+
+        Repeater {
+            model: 3
+
+            Rectangle {
+                width: 11
+                height: 1
+                color: button.active ? Theme.accent : Theme.muted
+            }
+        }
     }
 
     MouseArea {

@@ -64,6 +64,7 @@ Rectangle {
         Row {
             id: left
 
+            objectName: "leftGroup"
             anchors.left: parent.left
             anchors.verticalCenter: parent.verticalCenter
             width: (content.width - centre.width) / 2
@@ -143,6 +144,7 @@ Rectangle {
         Row {
             id: centre
 
+            objectName: "centreGroup"
             anchors.centerIn: parent
             spacing: 12
 
@@ -228,14 +230,45 @@ Rectangle {
             }
         }
 
+        // Right group: what fits of it in the other half, pushed to the right.
+        PlayerBarFit {
+            id: fit
+
+            available: (content.width - centre.width) / 2 - right.gap
+            spacing: right.spacing
+            timeWidth: time.width
+            volumeLabelWidth: volumeLabel.implicitWidth
+            // Hidden, the row would measure nothing: its parts are measured.
+            bassWidth: bassLabel.implicitWidth + right.spacing + bassBars.stripWidth
+            queueWidth: queue.implicitWidth
+        }
+
+        // Room for times up to 99:59, so that nothing moves as the time grows.
+        TextMetrics {
+            id: longestTime
+
+            font: time.font
+            text: "00:00 / 00:00"
+        }
+
         Row {
+            id: right
+
+            // Kept clear between the group and the transport.
+            readonly property int gap: 12
+
+            objectName: "rightGroup"
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             spacing: 10
 
             Caption {
+                id: time
+
                 objectName: "timeLabel"
                 anchors.verticalCenter: parent.verticalCenter
+                width: Math.ceil(Math.max(implicitWidth, longestTime.advanceWidth))
+                horizontalAlignment: Text.AlignRight
                 text: pacedTime.shown
                 font.family: Theme.pixelFace
                 font.pixelSize: 13
@@ -244,7 +277,10 @@ Rectangle {
             }
 
             Caption {
+                id: volumeLabel
+
                 anchors.verticalCenter: parent.verticalCenter
+                visible: fit.showVolume
                 text: "VOL"
                 font.family: Theme.pixelFace
                 font.pixelSize: 13
@@ -255,7 +291,8 @@ Rectangle {
                 objectName: "volumeSlider"
                 Accessible.name: "Volume"
                 anchors.verticalCenter: parent.verticalCenter
-                width: 72
+                visible: fit.showVolume
+                width: fit.volumeWidth
                 height: 16
                 thumbRadius: 4
                 value: bar.screenState.volume
@@ -266,22 +303,36 @@ Rectangle {
                 onMoved: value => bar.screenState.setVolumeFromSlider(value)
             }
 
-            Caption {
-                anchors.verticalCenter: parent.verticalCenter
-                text: "BASS"
-                font.family: Theme.pixelFace
-                font.pixelSize: 13
-                color: Theme.muted
-            }
+            Row {
+                id: bass
 
-            BassBars {
-                objectName: "bassBars"
                 anchors.verticalCenter: parent.verticalCenter
-                level: bar.screenState.bass
-                onChanged: n => bar.screenState.pickBassBar(n)
+                visible: fit.showBass
+                spacing: right.spacing
+
+                Caption {
+                    id: bassLabel
+
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "BASS"
+                    font.family: Theme.pixelFace
+                    font.pixelSize: 13
+                    color: Theme.muted
+                }
+
+                BassBars {
+                    id: bassBars
+
+                    objectName: "bassBars"
+                    anchors.verticalCenter: parent.verticalCenter
+                    level: bar.screenState.bass
+                    onChanged: n => bar.screenState.pickBassBar(n)
+                }
             }
 
             CtrlBtn {
+                id: queue
+
                 objectName: "queueButton"
                 name: "Queue"
                 anchors.verticalCenter: parent.verticalCenter

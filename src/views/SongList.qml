@@ -11,41 +11,41 @@ Item {
     required property string title
     required property SongListModel songs
 
+    // Home, search and liked swap the rows of this one list; a new model
+    // would put it back at the top, so the shared position is carried over.
+    onSongsChanged: rows.swapTo(songs)
+
     ColumnLayout {
         anchors.fill: parent
         spacing: 0
 
-        Column {
+        ViewHeading {
             Layout.fillWidth: true
-            Layout.leftMargin: 24
-            Layout.topMargin: 22
-            Layout.bottomMargin: 14
-            spacing: 2
 
-            Caption {
-                objectName: "listTitle"
-                text: list.title
-                font.family: Theme.bodyFace
-                font.pixelSize: 28
-                font.weight: Font.Bold
-                font.letterSpacing: 2
-                color: Theme.text
+            Column {
+                x: 24
+                y: 22
+                spacing: 2
+
+                Caption {
+                    objectName: "listTitle"
+                    text: list.title
+                    font.family: Theme.bodyFace
+                    font.pixelSize: 28
+                    font.weight: Font.Bold
+                    font.letterSpacing: 2
+                    color: Theme.text
+                }
+
+                Caption {
+                    objectName: "trackCount"
+                    text: list.songs.count + " TRACKS"
+                    font.family: Theme.pixelFace
+                    font.pixelSize: 14
+                    font.letterSpacing: 2
+                    color: Theme.muted
+                }
             }
-
-            Caption {
-                objectName: "trackCount"
-                text: list.songs.count + " TRACKS"
-                font.family: Theme.pixelFace
-                font.pixelSize: 14
-                font.letterSpacing: 2
-                color: Theme.muted
-            }
-        }
-
-        Rectangle {
-            Layout.fillWidth: true
-            Layout.preferredHeight: 1
-            color: Theme.rule
         }
 
         Item {
@@ -63,8 +63,18 @@ Item {
                 clip: true
                 visible: count > 0
                 boundsBehavior: Flickable.StopAtBounds
-                model: list.songs
+                Component.onCompleted: model = list.songs
                 ScrollBar.vertical: ThinScrollBar {}
+
+                // As far down as before, or the end of a shorter list.
+                function swapTo(songs) {
+                    if (model === songs)
+                        return;
+                    const kept = contentY - originY;
+                    model = songs;
+                    forceLayout();
+                    contentY = originY + Math.max(0, Math.min(kept, contentHeight - height));
+                }
 
                 delegate: TrackRow {
                     width: ListView.view.width

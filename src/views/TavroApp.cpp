@@ -8,6 +8,7 @@
 #include "views/SceneGraph.h"
 
 #include <QGuiApplication>
+#include <QIcon>
 #include <QQuickWindow>
 
 TavroApp::TavroApp(const Deployment& deployment)
@@ -15,6 +16,7 @@ TavroApp::TavroApp(const Deployment& deployment)
 {
     QGuiApplication::setApplicationName(QStringLiteral("TAVRO FM"));
     QGuiApplication::setDesktopFileName(QStringLiteral("tavro-fm"));
+    QGuiApplication::setWindowIcon(windowIcon());
     Theme::install();
     chooseSceneGraph();
 
@@ -33,6 +35,15 @@ TavroApp::TavroApp(const Deployment& deployment)
         QObject::connect(shown, &QQuickWindow::frameSwapped, m_state.get(),
                          &PlayerScreenState::prepareSearch, Qt::SingleShotConnection);
     }
+}
+
+QIcon TavroApp::windowIcon()
+{
+    // PNGs, which every Qt reads without an image plugin.
+    QIcon icon;
+    for (int size : {32, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/tavro-fm-%1.png").arg(size), QSize(size, size));
+    return icon;
 }
 
 TavroApp::~TavroApp()

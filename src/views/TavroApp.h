@@ -2,6 +2,7 @@
 
 #include "catalogue/Catalogue.h"
 
+#include <QIcon>
 #include <QQmlApplicationEngine>
 
 #include <memory>
@@ -24,6 +25,8 @@ public:
 
     PlayerScreenState& state() const { return *m_state; }
     QQuickWindow* window() const;
+    // The window's icon in the sizes it is drawn at.
+    static QIcon windowIcon();
 
 private:
     Catalogue m_songs;

@@ -21,6 +21,7 @@ Rectangle {
         spacing: 16
 
         Rectangle {
+            objectName: "searchBox"
             Layout.fillWidth: true
             Layout.preferredHeight: 36
             color: Theme.well
@@ -96,6 +97,7 @@ Rectangle {
         }
 
         Rectangle {
+            objectName: "liveBadge"
             Layout.preferredHeight: live.implicitHeight + 8
             Layout.preferredWidth: live.implicitWidth + 20
             color: Theme.tint(Theme.accent, 0.06)

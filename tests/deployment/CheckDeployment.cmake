@@ -35,15 +35,20 @@ function(expect name result regex)
     endif()
 endfunction()
 
+# expect_made(name regex what): the source made from the folder matches regex.
+function(expect_made name regex what)
+    file(READ "${WORK_DIR}/${name}.cpp" made)
+    if(NOT made MATCHES "${regex}")
+        message(SEND_ERROR "${name}: ${what} did not come through whole")
+    endif()
+endfunction()
+
 set(ca "${SOURCE_DIR}/var/demo/tls/ca.pem")
 set(base "https://127.0.0.1:48443/songs/")
 
 deployment(good "A - One.mp3\nodd;name [x].mp3\n" "${base}" "${ca}")
 expect(good passes "2 songs from https://127.0.0.1:48443/songs/")
-file(READ "${WORK_DIR}/good.cpp" made)
-if(NOT made MATCHES "\"odd;name \\[x\\].mp3\",")
-    message(SEND_ERROR "good: the entry with ; and [ ] did not come through whole")
-endif()
+expect_made(good "\"odd;name \\[x\\].mp3\"," "the entry with ; and [ ]")
 
 deployment(no-list "<none>" "${base}")
 expect(no-list fails "songs.txt is missing")
@@ -56,6 +61,25 @@ expect(blank-line fails "songs.txt line 2 is empty")
 
 deployment(duplicate "a.mp3\nb [1];c.mp3\nb [1];c.mp3\n" "${base}")
 expect(duplicate fails "songs.txt line 3 repeats line 2: \"b \\[1\\];c.mp3\"")
+
+# Characters that CMake's list and variable syntax would take stay plain text:
+# look-alikes of the masks are not duplicates, and a line ending in a
+# backslash does not swallow the line after it.
+deployment(look-alikes "a;b.mp3\na@Sb.mp3\na@Ab.mp3\na@b.mp3\nend\\\nnext.mp3\n\${x} {y}.mp3\n" "${base}")
+expect(look-alikes passes "7 songs from")
+expect_made(look-alikes "\"end\\\\\\\\\",\n +\"next.mp3\"," "the entry ending in a backslash")
+
+deployment(far-duplicate "x.mp3\n\${a} [b.mp3\nc}.mp3\nd\\.mp3\nc}.mp3\n" "${base}")
+expect(far-duplicate fails "songs.txt line 5 repeats line 3: \"c}.mp3\"")
+
+deployment(backslash-duplicate "x.mp3\na\\[b;c]@S.mp3\ny.mp3\na\\[b;c]@S.mp3\n" "${base}")
+expect(backslash-duplicate fails "line 4 repeats line 2: \"a\\\\\\[b;c\\]@S.mp3\"")
+
+deployment(blank-first "\na.mp3\n" "${base}")
+expect(blank-first fails "songs.txt line 1 is empty")
+
+deployment(blank-last "a.mp3\nb.mp3\n\n" "${base}")
+expect(blank-last fails "songs.txt line 3 is empty")
 
 deployment(plain-http "a.mp3\n" "http://127.0.0.1/songs/")
 expect(plain-http fails "https address ending in \"/\", not \"http://127.0.0.1/songs/\"")

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # What `cmake --install` and the .deb put on a machine: the program, its
-# desktop entry and its icon, nothing else; and the packages the .deb
+# desktop entry, its icons and its metainfo, nothing else; and the packages the .deb
 # declares, including those no library scan can find (libmpv is opened at run
 # time, the QML modules are loaded by the QML engine).
 # Usage: check-package.sh BUILD_DIR
@@ -16,7 +16,11 @@ expected_files=(
   ./usr/bin/tavro-fm
   ./usr/share/applications/tavro-fm.desktop
   ./usr/share/icons/hicolor/scalable/apps/tavro-fm.svg
+  ./usr/share/metainfo/fm.tavro.player.metainfo.xml
 )
+for size in 16 24 32 48 64 128 256; do
+  expected_files+=("./usr/share/icons/hicolor/${size}x${size}/apps/tavro-fm.png")
+done
 expected=$(printf '%s\n' "${expected_files[@]}" | sort)
 
 # cmake --install
@@ -25,6 +29,8 @@ installed=$(cd "$work/root" && find . ! -type d | sort)
 [[ $installed == "$expected" ]] || fail "cmake --install put: $(echo $installed)"
 desktop-file-validate "$work/root/usr/share/applications/tavro-fm.desktop" ||
   fail "the installed desktop entry does not validate"
+appstreamcli validate --no-net "$work/root/usr/share/metainfo/fm.tavro.player.metainfo.xml" ||
+  fail "the installed metainfo does not validate"
 
 # cpack
 cpack --config "$build/CPackConfig.cmake" -B "$work/deb" >"$work/cpack.log" 2>&1 ||

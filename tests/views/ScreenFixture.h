@@ -4,9 +4,11 @@
 #include "player/PlayerScreenState.h"
 #include "support/FakeEngine.h"
 
+#include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
 
 #include <memory>
 
@@ -45,3 +47,14 @@ public:
     QQmlApplicationEngine qml;
     QQuickWindow* window = nullptr;
 };
+
+// Runs a test whose windows a real X server draws, under xvfb-run; without a
+// display it runs offscreen with haveX false, and the window tests skip.
+template <typename Test> int execOnX(int argc, char** argv, bool& haveX)
+{
+    haveX = !qEnvironmentVariableIsEmpty("DISPLAY");
+    qputenv("QT_QPA_PLATFORM", haveX ? "xcb" : "offscreen");
+    QGuiApplication app(argc, argv);
+    Test test;
+    return QTest::qExec(&test, argc, argv);
+}

@@ -1,5 +1,6 @@
 // Every symbol the screen shows is drawn by a bundled face, never as a box.
 #include "theme/Theme.h"
+#include "views/TavroApp.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -86,6 +87,24 @@ private slots:
         font.setPixelSize(30);
         font.setWeight(QFont::ExtraBold);
         QCOMPARE(QFontInfo(font).styleName(), QStringLiteral("Bold"));
+    }
+
+    // The window's icon comes as pictures every Qt can read, in each size a
+    // title bar or task switcher asks for.
+    void windowIconIsThereInEverySize_data()
+    {
+        QTest::addColumn<int>("size");
+        for (int size : {16, 32, 48, 64, 128, 256})
+            QTest::addRow("%d", size) << size;
+    }
+
+    void windowIconIsThereInEverySize()
+    {
+        QFETCH(int, size);
+        const QImage image = TavroApp::windowIcon().pixmap(size, size).toImage();
+        QCOMPARE(image.size(), QSize(size, size));
+        // Opaque in the middle, the station's dark ground.
+        QCOMPARE(qAlpha(image.pixel(size / 2, size / 8)), 255);
     }
 };
 

@@ -4,6 +4,7 @@
 #include "player/TimeFormat.h"
 #include "support/FakeEngine.h"
 #include "views/GlowItem.h"
+#include "views/PlayerBarFit.h"
 
 #include <QTest>
 
@@ -136,6 +137,37 @@ private slots:
         QCOMPARE(glow.pixelColor(55, 10).alpha(), glow.pixelColor(10, 55).alpha());
         QVERIFY(glow.pixelColor(55, 10).alpha() < glow.pixelColor(55, 25).alpha());
         QVERIFY(glow.pixelColor(55, 25).alpha() < centre.alpha());
+    }
+
+    // Time 100 and queue 30 always; "VOL" 25; "BASS" with its bars 105;
+    // spacing 10. Everything needs 100+25+72+105+30 plus four spacings.
+    void rightGroupGivesWay_data()
+    {
+        QTest::addColumn<double>("available");
+        QTest::addColumn<bool>("bass");
+        QTest::addColumn<bool>("volume");
+        QTest::addColumn<double>("volumeWidth");
+        QTest::newRow("room to spare") << 500.0 << true << true << 72.0;
+        QTest::newRow("just everything") << 372.0 << true << true << 72.0;
+        QTest::newRow("bass goes first") << 371.0 << false << true << 72.0;
+        QTest::newRow("full slider without bass") << 257.0 << false << true << 72.0;
+        QTest::newRow("slider shrinks") << 240.0 << false << true << 55.0;
+        QTest::newRow("shortest slider") << 221.0 << false << true << 36.0;
+        QTest::newRow("volume goes next") << 220.0 << false << false << 0.0;
+        QTest::newRow("time and queue stay") << 100.0 << false << false << 0.0;
+        QTest::newRow("no width yet") << 0.0 << false << false << 0.0;
+    }
+
+    void rightGroupGivesWay()
+    {
+        QFETCH(double, available);
+        QFETCH(bool, bass);
+        QFETCH(bool, volume);
+        QFETCH(double, volumeWidth);
+        const PlayerBarFit::Fit fit = PlayerBarFit::fit({available, 10, 100, 25, 105, 30});
+        QCOMPARE(fit.showBass, bass);
+        QCOMPARE(fit.showVolume, volume);
+        QCOMPARE(fit.volumeWidth, volumeWidth);
     }
 };
 
