@@ -33,3 +33,11 @@ std::optional<double> Figures::median(const QString& key) const
         return values.at(middle);
     return (values.at(middle - 1) + values.at(middle)) / 2;
 }
+
+std::optional<double> Figures::largest(const QString& key) const
+{
+    const QList<double> values = m_samples.value(key);
+    if (values.isEmpty())
+        return std::nullopt;
+    return *std::max_element(values.cbegin(), values.cend());
+}

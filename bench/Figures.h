@@ -15,6 +15,7 @@ public:
     bool load(const QString& path);
 
     std::optional<double> median(const QString& key) const;
+    std::optional<double> largest(const QString& key) const;
     qsizetype count(const QString& key) const { return m_samples.value(key).size(); }
 
 private:

@@ -5,6 +5,9 @@
 //   player_probe timings T0 N    N clicks to playing, far seeks, automatic advances
 //   player_probe play T0 S       plays for S seconds (CPU and memory read from outside)
 //   player_probe idle T0 S       stays paused for S seconds
+//   player_probe joins T0 BASE CA FILE...
+//                                plays the songs FILE... from BASE (trusting CA) in a row,
+//                                once each, and quits (what sounds is recorded outside)
 //
 // T0 is the caller's CLOCK_MONOTONIC in nanoseconds just before it started us.
 #include "MonotonicClock.h"
@@ -82,23 +85,49 @@ void measureTimings(PlayerScreenState& state, int rounds)
     }
 }
 
+// The songs of a join measurement instead of the built-in catalogue.
+Deployment joinSongs(int argc, char* argv[])
+{
+    QStringList files;
+    for (int i = 5; i < argc; ++i)
+        files << QString::fromLocal8Bit(argv[i]);
+    return Deployment{files, QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4])};
+}
+
+void playEachOnce(PlayerScreenState& state)
+{
+    int ends = 0;
+    QObject::connect(state.player(), &AudioEngine::completedChanged, qApp,
+                     [&state, ends](bool done) mutable {
+                         if (done && ++ends == state.songCount())
+                             QTimer::singleShot(200, qApp, &QCoreApplication::quit);
+                     });
+    state.loadTrack(0);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
     QGuiApplication app(argc, argv);
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s startup|timings|play|idle T0 [N|SECONDS]\n", argv[0]);
+        std::fprintf(stderr,
+                     "usage: %s startup|timings|play|idle|joins T0 [N|SECONDS|BASE CA FILE...]\n",
+                     argv[0]);
         return 2;
     }
     const QByteArray mode = argv[1];
     const qint64 t0 = QByteArray(argv[2]).toLongLong();
     const int amount = argc > 3 ? QByteArray(argv[3]).toInt() : 0;
+    if (mode == "joins" && argc < 7) {
+        std::fprintf(stderr, "usage: %s joins T0 BASE CA FILE FILE...\n", argv[0]);
+        return 2;
+    }
     if (const QString problem = MpvEngine::initialise(); !problem.isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(problem));
         return 1;
     }
-    TavroApp tavro(builtInDeployment());
+    TavroApp tavro(mode == "joins" ? joinSongs(argc, argv) : builtInDeployment());
     QQuickWindow* window = tavro.window();
     if (window == nullptr)
         return 1;
@@ -118,6 +147,8 @@ int main(int argc, char* argv[])
             measureTimings(tavro.state(), amount);
             QCoreApplication::quit();
         });
+    } else if (mode == "joins") {
+        QTimer::singleShot(500, [&] { playEachOnce(tavro.state()); });
     } else if (mode == "play" || mode == "idle") {
         if (mode == "play")
             QTimer::singleShot(500, [&] { tavro.state().togglePlay(); });

@@ -5,9 +5,13 @@
 //                                           "T0" becomes CLOCK_MONOTONIC in ns just before
 //   bench_suite until MS TEXT PROGRAM ARGS  starts PROGRAM and prints the ms until a line of
 //                                           its output contains TEXT, then stops it
+//   bench_suite joins NAME PCM SONG_SECONDS JOINS
+//                                           "NAME.join MS" for each join of a recording
+//                                           (s16le mono 44.1 kHz) of songs played in a row
 //   bench_suite report RESULTS CATALOGUE PEER
 //                                           the table of medians, ratios and targets
 #include "Figures.h"
+#include "JoinSilence.h"
 #include "MonotonicClock.h"
 #include "ReportTable.h"
 #include "catalogue/Catalogue.h"
@@ -194,6 +198,12 @@ int report(const QString& resultsPath, const QString& cataloguePath, const QStri
                     ms, 150, {}, {});
     table.addAtMost(QStringLiteral("gap at automatic advance"),
                     f.median(QStringLiteral("player.gap")), ms, 100, {}, {});
+    table.addAtMost(
+        QStringLiteral("silence at a join (largest, null sink)"),
+        f.largest(QStringLiteral("player.join")), ms, 5,
+        figureText(f.largest(QStringLiteral("mpv.join")), ms, QStringLiteral("mpv playlist")) +
+            QStringLiteral(" over %1 joins").arg(f.count(QStringLiteral("player.join"))),
+        {});
 
     const auto cpuPlay = f.median(QStringLiteral("player.cpu.play"));
     const auto mpvCpu = f.median(QStringLiteral("mpv.cpu.play"));
@@ -244,10 +254,34 @@ int report(const QString& resultsPath, const QString& cataloguePath, const QStri
     return table.missing() > 0 || !absent.isEmpty() ? 1 : 0;
 }
 
+int joins(const QByteArray& name, const QString& path, double songSeconds, int count)
+{
+    constexpr int kRate = 44100;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "bench: cannot read %s\n", qPrintable(path));
+        return 1;
+    }
+    const JoinSilence recording(file.readAll(), kRate);
+    const double expected = songSeconds * (count + 1);
+    std::fprintf(stderr, "bench: %s sounded for %.2f s of the %.2f s its songs last\n",
+                 name.constData(), recording.soundingSeconds(), expected);
+    // A recording that stops early missed joins: its figures would flatter.
+    if (recording.soundingSeconds() < expected - songSeconds / 2) {
+        std::fprintf(stderr, "bench: %s did not play every song: no join figures\n",
+                     name.constData());
+        return 1;
+    }
+    for (const double ms : recording.atJoins(songSeconds, count))
+        std::printf("%s.join %.2f\n", name.constData(), ms);
+    return 0;
+}
+
 int usage()
 {
     std::fprintf(stderr, "usage: bench_suite urls | launch PROGRAM ARGS... | "
-                         "until MS TEXT PROGRAM ARGS... | report RESULTS CATALOGUE PEER\n");
+                         "until MS TEXT PROGRAM ARGS... | joins NAME PCM SONG_SECONDS JOINS | "
+                         "report RESULTS CATALOGUE PEER\n");
     return 2;
 }
 
@@ -263,6 +297,9 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     if (command == "urls")
         return printUrls();
+    if (command == "joins" && argc == 6)
+        return joins(argv[2], QString::fromLocal8Bit(argv[3]), QByteArray(argv[4]).toDouble(),
+                     QByteArray(argv[5]).toInt());
     if (command == "report" && argc == 5)
         return report(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
                       QString::fromLocal8Bit(argv[4]));

@@ -32,3 +32,13 @@ void AudioEngine::reportCompleted(bool value)
 {
     report(this, m_completed, value, &AudioEngine::completedChanged);
 }
+
+void AudioEngine::reportJoin()
+{
+    m_joined = true;
+    reportCompleted(true);
+    m_joined = false;
+    reportCompleted(false);
+    reportPosition(0);
+    reportDuration(0);
+}

@@ -25,11 +25,18 @@ public:
     virtual void seek(qint64 positionUs) = 0;
     virtual void setVolume(double percent) = 0;
     virtual void setProperty(const QString& name, const QString& value, Done done = {}) = 0;
+    // The location to follow the loaded item with no silence when it ends;
+    // empty for none. It replaces any earlier one, and an open clears it. When
+    // the engine does follow it, the end is reported as completed true with
+    // joined() true: the next item then already plays and needs no opening.
+    virtual void setNext(const QString& url) = 0;
 
     bool playing() const { return m_playing; }
     bool completed() const { return m_completed; }
     qint64 position() const { return m_position; }
     qint64 duration() const { return m_duration; }
+    // Read while completed true is reported: the next item has taken over.
+    bool joined() const { return m_joined; }
 
 signals:
     void playingChanged(bool playing);
@@ -42,8 +49,12 @@ protected:
     void reportPosition(qint64 value);
     void reportDuration(qint64 value);
     void reportCompleted(bool value);
+    // The loaded item ended and the next one took its place: completed true
+    // with joined(), then the reports of a freshly opened item.
+    void reportJoin();
 
 private:
+    bool m_joined = false;
     bool m_playing = false;
     bool m_completed = false;
     qint64 m_position = 0;

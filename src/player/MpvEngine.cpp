@@ -30,6 +30,11 @@ enum Observed : quint64
     ObserveEofReached,
 };
 
+// How long before the end of a song the next one is asked for: time enough
+// for a slow server to answer and fill a few seconds of cache, late enough
+// that a listener who skips on never pays for a song they did not hear.
+constexpr double kNextAheadSeconds = 10;
+
 // A song that stops more than this short of its length was cut off, not
 // finished: libmpv reports a dropped stream as an ordinary end of file. With
 // the null output the last reported position lies about 0.4 s short.
@@ -51,6 +56,7 @@ struct Api
     decltype(&mpv_wait_event) waitEvent = nullptr;
     decltype(&mpv_command_async) commandAsync = nullptr;
     decltype(&mpv_set_property_async) setPropertyAsync = nullptr;
+    decltype(&mpv_get_property_async) getPropertyAsync = nullptr;
 };
 
 Api api;
@@ -69,6 +75,19 @@ const mpv_node* mapValue(const mpv_node* map, const char* key)
     for (int i = 0; i < map->u.list->num; ++i) {
         if (qstrcmp(map->u.list->keys[i], key) == 0)
             return &map->u.list->values[i];
+    }
+    return nullptr;
+}
+
+// What a reply carries: a command's result or a property's value read as a node.
+const mpv_node* replyNode(const mpv_event& event)
+{
+    if (event.event_id == MPV_EVENT_COMMAND_REPLY)
+        return &static_cast<mpv_event_command*>(event.data)->result;
+    if (event.event_id == MPV_EVENT_GET_PROPERTY_REPLY) {
+        const auto* property = static_cast<mpv_event_property*>(event.data);
+        if (property->format == MPV_FORMAT_NODE)
+            return static_cast<const mpv_node*>(property->data);
     }
     return nullptr;
 }
@@ -115,7 +134,8 @@ QString MpvEngine::initialise()
                     resolve(library, api.setWakeupCallback, "mpv_set_wakeup_callback") &&
                     resolve(library, api.waitEvent, "mpv_wait_event") &&
                     resolve(library, api.commandAsync, "mpv_command_async") &&
-                    resolve(library, api.setPropertyAsync, "mpv_set_property_async");
+                    resolve(library, api.setPropertyAsync, "mpv_set_property_async") &&
+                    resolve(library, api.getPropertyAsync, "mpv_get_property_async");
     if (!ok) {
         dlclose(library);
         return QStringLiteral("TAVRO FM cannot play music: %1 lacks the client API it needs.")
@@ -168,6 +188,11 @@ MpvEngine::MpvEngine(const Config& config, QObject* parent) : AudioEngine(parent
     // which kept the automatic advance silent for half a second.
     option("keep-open", "yes");
     option("audio-client-name", "tavro-fm");
+    // The next song is opened while the current one still plays, and the
+    // audio output carries on from one to the other without draining, even
+    // across a change of sample rate (resampled instead of reopened).
+    option("prefetch-playlist", "yes");
+    option("gapless-audio", "yes");
     // Without a sound device, play silently in real time rather than skip.
     option("audio-fallback-to-null", "yes");
     if (!config.audioOutput.isEmpty())
@@ -230,16 +255,17 @@ void MpvEngine::handle(const mpv_event& event)
 {
     switch (event.event_id) {
     case MPV_EVENT_COMMAND_REPLY:
-    case MPV_EVENT_SET_PROPERTY_REPLY: {
+    case MPV_EVENT_SET_PROPERTY_REPLY:
+    case MPV_EVENT_GET_PROPERTY_REPLY: {
         const Reply reply = m_replies.take(event.reply_userdata);
-        if (reply) {
-            const mpv_node* result = event.event_id == MPV_EVENT_COMMAND_REPLY
-                                         ? &static_cast<mpv_event_command*>(event.data)->result
-                                         : nullptr;
-            reply(event.error, result);
-        }
+        if (reply)
+            reply(event.error, replyNode(event));
         break;
     }
+    case MPV_EVENT_FILE_LOADED:
+        if (m_joined)
+            askDuration();
+        break;
     case MPV_EVENT_START_FILE:
         if (static_cast<mpv_event_start_file*>(event.data)->playlist_entry_id == m_entry)
             m_entryStarted = true;
@@ -275,11 +301,14 @@ void MpvEngine::onPropertyChange(const mpv_event& event)
         if (hasValue && m_entryStarted) {
             m_lastPosition = *static_cast<double*>(property->data);
             reportPosition(toMicroseconds(m_lastPosition));
+            syncNext();
         }
         break;
     case ObserveDuration:
-        if (hasValue && m_entryStarted)
+        if (hasValue && m_entryStarted) {
             reportDuration(toMicroseconds(*static_cast<double*>(property->data)));
+            syncNext();
+        }
         break;
     case ObserveEofReached:
         // The song rests at its end until a seek restarts it or another opens.
@@ -300,11 +329,46 @@ void MpvEngine::onEndFile(const mpv_event& event)
     const auto* end = static_cast<mpv_event_end_file*>(event.data);
     if (end->playlist_entry_id != m_entry || !m_entryStarted)
         return;
+    const bool finished =
+        end->reason == MPV_END_FILE_REASON_EOF && end->error == 0 && playedToTheEnd();
+    if (m_nextEntry != -1) {
+        // libmpv goes straight on to the appended entry.
+        if (finished) {
+            joinNext();
+            return;
+        }
+        // A cut song is no reason to play on: stop whatever follows.
+        const char* args[] = {"stop", nullptr};
+        command(args);
+        m_nextEntry = -1;
+        m_nextEntryUrl.clear();
+    }
     m_entryStarted = false;
     m_restarted = false;
     updatePlaying();
-    if (end->reason == MPV_END_FILE_REASON_EOF && end->error == 0 && playedToTheEnd())
+    if (finished)
         reportCompleted(true);
+}
+
+void MpvEngine::joinNext()
+{
+    // The new entry sounds on from the old one: playing stays as it is, and
+    // its own reports count from its start event on.
+    m_entry = m_nextEntry;
+    m_entryStarted = false;
+    m_joined = true;
+    m_lastPosition = 0;
+    const bool asked = m_nextEntryUrl == m_next;
+    m_nextEntry = -1;
+    m_nextEntryUrl.clear();
+    m_next.clear();
+    if (asked) {
+        reportJoin();
+    } else {
+        // It is no longer the song that should follow: the completion is
+        // reported as a plain end, and the caller opens the right one.
+        reportCompleted(true);
+    }
 }
 
 bool MpvEngine::playedToTheEnd() const
@@ -372,6 +436,12 @@ void MpvEngine::open(const QString& url, bool play, Done done)
     m_entryStarted = false;
     m_restarted = false;
     m_lastPosition = 0;
+    // The replacing load empties libmpv's playlist, appended entry and all.
+    m_next.clear();
+    m_nextEntry = -1;
+    m_nextEntryUrl.clear();
+    m_joined = false;
+    ++m_generation;
     reportPlaying(false);
     reportCompleted(false);
     reportPosition(0);
@@ -398,6 +468,7 @@ void MpvEngine::open(const QString& url, bool play, Done done)
                     done(error >= 0);
             }
             sendHeld();
+            syncNext();
         });
     });
 }
@@ -442,4 +513,62 @@ void MpvEngine::setProperty(const QString& name, const QString& value, Done done
         if (api.setPropertyAsync(m_mpv.get(), id, key.constData(), MPV_FORMAT_STRING, &data) < 0)
             m_replies.take(id)(MPV_ERROR_INVALID_PARAMETER, nullptr);
     });
+}
+
+void MpvEngine::askDuration()
+{
+    // A song joined on from one of the same length changes no observed
+    // value, so its length is asked for once it has loaded.
+    m_joined = false;
+    const quint64 id = expect([this, entry = m_entry](int error, const mpv_node* value) {
+        if (entry == m_entry && error >= 0 && value != nullptr &&
+            value->format == MPV_FORMAT_DOUBLE)
+            reportDuration(toMicroseconds(value->u.double_));
+    });
+    if (api.getPropertyAsync(m_mpv.get(), id, kDuration, MPV_FORMAT_NODE) < 0)
+        m_replies.remove(id);
+}
+
+void MpvEngine::setNext(const QString& url)
+{
+    m_next = url.toUtf8();
+    syncNext();
+}
+
+bool MpvEngine::nearTheEnd() const
+{
+    const double length = duration() / 1e6;
+    return m_entryStarted && length > 0 && m_lastPosition >= length - kNextAheadSeconds;
+}
+
+void MpvEngine::syncNext()
+{
+    // One change of libmpv's playlist at a time; an open in flight decides
+    // what the playlist holds.
+    if (!m_mpv || m_loading || m_appending)
+        return;
+    const bool wanted = !m_next.isEmpty() && nearTheEnd();
+    if (m_nextEntry != -1 && (!wanted || m_nextEntryUrl != m_next)) {
+        // The playlist holds the current entry and this one: clearing it
+        // drops this one and cancels its fetch.
+        const char* args[] = {"playlist-clear", nullptr};
+        command(args);
+        m_nextEntry = -1;
+        m_nextEntryUrl.clear();
+    }
+    if (m_nextEntry != -1 || !wanted)
+        return;
+    m_appending = true;
+    const char* args[] = {"loadfile", m_next.constData(), "append", nullptr};
+    command(args,
+            [this, url = m_next, generation = m_generation](int error, const mpv_node* result) {
+                m_appending = false;
+                const mpv_node* entry = mapValue(result, "playlist_entry_id");
+                if (generation == m_generation && error >= 0 && entry != nullptr &&
+                    entry->format == MPV_FORMAT_INT64) {
+                    m_nextEntry = entry->u.int64;
+                    m_nextEntryUrl = url;
+                }
+                syncNext();
+            });
 }

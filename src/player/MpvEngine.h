@@ -42,6 +42,7 @@ public:
     void seek(qint64 positionUs) override;
     void setVolume(double percent) override;
     void setProperty(const QString& name, const QString& value, Done done = {}) override;
+    void setNext(const QString& url) override;
 
 private:
     using Reply = std::function<void(int error, const mpv_node* result)>;
@@ -74,6 +75,10 @@ private:
     void sendHeld();
     void setFlag(const char* name, bool value);
     void updatePlaying();
+    void syncNext();
+    bool nearTheEnd() const;
+    void joinNext();
+    void askDuration();
 
     QTemporaryFile m_trust;
     std::unique_ptr<mpv_handle, HandleDeleter> m_mpv;
@@ -91,4 +96,15 @@ private:
     bool m_restarted = false;
     bool m_paused = true;
     double m_lastPosition = 0;
+
+    // The location to follow the item with (empty for none), and the entry
+    // appended to libmpv's playlist for it: its id once accepted (-1 before)
+    // and the location it holds. Each open starts a new generation, so an
+    // append answered after an open is known to be gone with the old list.
+    QByteArray m_next;
+    qint64 m_nextEntry = -1;
+    QByteArray m_nextEntryUrl;
+    bool m_appending = false;
+    bool m_joined = false; // joined on, its length not yet asked for
+    quint64 m_generation = 0;
 };

@@ -123,6 +123,10 @@ void PlayerScreenState::onCompleted(bool completed)
 {
     if (!completed)
         return;
+    if (m_player->joined()) {
+        followJoin();
+        return;
+    }
     if (m_repeat == QLatin1StringView("one")) {
         m_player->seek(0);
         m_player->play();
@@ -137,6 +141,18 @@ void PlayerScreenState::loadTrack(int index, bool autoPlay)
 {
     if (!m_player || index < 0 || index >= m_songs.size())
         return;
+    setCurrent(index);
+    m_player->open(m_songs.at(index).url(), autoPlay, [this](bool ok) {
+        if (ok)
+            applyBass();
+    });
+    // The open cleared the engine's next song.
+    m_nextIndex = -1;
+    announceNext();
+}
+
+void PlayerScreenState::setCurrent(int index)
+{
     const bool indexMoved = m_index != index;
     const bool timeMoved = m_position != 0 || m_duration != 0;
     m_index = index;
@@ -151,10 +167,31 @@ void PlayerScreenState::loadTrack(int index, bool autoPlay)
         emit durationChanged();
         emit timeChanged();
     }
-    m_player->open(m_songs.at(index).url(), autoPlay, [this](bool ok) {
-        if (ok)
-            applyBass();
-    });
+}
+
+void PlayerScreenState::followJoin()
+{
+    // The engine already plays the song it was told to join, and the filter
+    // and volume stay in force: only the screen moves on.
+    setCurrent(m_nextIndex);
+    m_nextIndex = -1;
+    announceNext();
+}
+
+int PlayerScreenState::followingIndex() const
+{
+    return m_repeat == QLatin1StringView("one") ? m_index : neighbour(1);
+}
+
+void PlayerScreenState::announceNext()
+{
+    if (!m_player || !m_attached)
+        return;
+    const int next = followingIndex();
+    if (next == m_nextIndex)
+        return;
+    m_nextIndex = next;
+    m_player->setNext(m_songs.at(next).url());
 }
 
 void PlayerScreenState::togglePlay()
@@ -167,15 +204,20 @@ void PlayerScreenState::togglePlay()
         m_player->play();
 }
 
-void PlayerScreenState::nextTrack()
+int PlayerScreenState::neighbour(int step) const
 {
     if (m_shuffle) {
         const qsizetype m = m_shuffleOrder.size();
         const qsizetype p = m_shuffleOrder.indexOf(m_index);
-        loadTrack(m_shuffleOrder.at((p + 1) % m));
-    } else {
-        loadTrack(int((m_index + 1) % m_songs.size()));
+        return m_shuffleOrder.at((p + step + m) % m);
     }
+    const qsizetype n = m_songs.size();
+    return int((m_index + step + n) % n);
+}
+
+void PlayerScreenState::nextTrack()
+{
+    loadTrack(neighbour(1));
 }
 
 void PlayerScreenState::prevTrack()
@@ -185,14 +227,7 @@ void PlayerScreenState::prevTrack()
             m_player->seek(0);
         return;
     }
-    if (m_shuffle) {
-        const qsizetype m = m_shuffleOrder.size();
-        const qsizetype p = m_shuffleOrder.indexOf(m_index);
-        loadTrack(m_shuffleOrder.at((p - 1 + m) % m));
-    } else {
-        const qsizetype n = m_songs.size();
-        loadTrack(int((m_index - 1 + n) % n));
-    }
+    loadTrack(neighbour(-1));
 }
 
 void PlayerScreenState::buildShuffle()
@@ -205,6 +240,7 @@ void PlayerScreenState::buildShuffle()
         std::swap(order[k], order[pick(random)]);
     }
     m_shuffleOrder = std::move(order);
+    announceNext();
 }
 
 void PlayerScreenState::toggleShuffle()
@@ -213,6 +249,8 @@ void PlayerScreenState::toggleShuffle()
     emit shuffleChanged();
     if (m_shuffle)
         buildShuffle();
+    else
+        announceNext();
 }
 
 void PlayerScreenState::cycleRepeat()
@@ -224,6 +262,7 @@ void PlayerScreenState::cycleRepeat()
     else
         m_repeat = QStringLiteral("off");
     emit repeatChanged();
+    announceNext();
 }
 
 QString PlayerScreenState::repeatGlyph() const

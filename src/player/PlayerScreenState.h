@@ -170,6 +170,13 @@ private:
     void onPosition(qint64 position);
     void onDuration(qint64 duration);
     void onCompleted(bool completed);
+    // The song step places away in the playing order (catalogue or shuffle).
+    int neighbour(int step) const;
+    // The song the completion rule would start now, for the engine to join.
+    int followingIndex() const;
+    void announceNext();
+    void followJoin();
+    void setCurrent(int index);
     void likesChanged(bool wasCurrentLiked, bool songsMoved);
     void takeStored(LikeSet likes, double volume, int bass);
     void setQuery(const QString& query);
@@ -193,6 +200,7 @@ private:
     qint64 m_duration = 0;
     bool m_dragging = false;
     QList<int> m_shuffleOrder;
+    int m_nextIndex = -1; // the song the engine was last told to join
     AppView::Value m_view = AppView::Home;
     QString m_artist;
     QString m_query;

@@ -1,5 +1,7 @@
 // The libmpv engine against the real song server over HTTPS, null output.
+#include "catalogue/Catalogue.h"
 #include "player/MpvEngine.h"
+#include "player/PlayerScreenState.h"
 #include "support/SongServer.h"
 
 #include <QFile>
@@ -9,6 +11,7 @@
 namespace {
 
 const QString kShortA = QStringLiteral("short-a.mp3");
+const QString kShortB = QStringLiteral("short-b.mp3");
 const QString kLong = QStringLiteral("long.mp3");
 
 std::unique_ptr<MpvEngine> makeEngine()
@@ -210,6 +213,112 @@ private slots:
         engine->open(m_server.url(kLong), true);
         QVERIFY(QTest::qWaitFor([&] { return engine->position() > 1'000'000; }, 10000));
         QCOMPARE(completed.count(), 0);
+    }
+
+    void joinsTheNextSongAndPlaysOn()
+    {
+        SongServer server;
+        QVERIFY(server.start());
+        auto engine = makeEngine();
+        QList<bool> ends; // joined() at each completion
+        connect(engine.get(), &AudioEngine::completedChanged, this, [&](bool completed) {
+            if (completed)
+                ends.append(engine->joined());
+        });
+        QSignalSpy playing(engine.get(), &AudioEngine::playingChanged);
+        QSignalSpy durations(engine.get(), &AudioEngine::durationChanged);
+        engine->open(server.url(kShortA), true);
+        engine->setNext(server.url(kShortB));
+        QTRY_COMPARE_WITH_TIMEOUT(ends.size(), 1, 15000);
+        QCOMPARE(ends.at(0), true);
+        // The joined song reports from its start and, with nothing after it,
+        // ends as any song does.
+        QTRY_COMPARE_WITH_TIMEOUT(ends.size(), 2, 15000);
+        QCOMPARE(ends.at(1), false);
+        QCOMPARE(playing.count(), 2);   // on at the start, off only at the very end
+        QCOMPARE(durations.count(), 3); // A's, zero at the join, B's
+        QFile log(server.accessLog());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QCOMPARE(log.readAll().count("GET /songs/short-b.mp3"), 1);
+    }
+
+    // A click during the fetch ahead, or a seek back from the end, leaves
+    // nothing to join: the song plays on as if no next had been set.
+    void anOpenOrASeekBackDropsTheFetchedNext_data()
+    {
+        QTest::addColumn<bool>("open");
+        QTest::newRow("another song opened") << true;
+        QTest::newRow("a seek back to the start") << false;
+    }
+
+    void anOpenOrASeekBackDropsTheFetchedNext()
+    {
+        QFETCH(bool, open);
+        auto engine = makeEngine();
+        QSignalSpy completed(engine.get(), &AudioEngine::completedChanged);
+        engine->open(m_server.url(kLong), true);
+        QVERIFY(waitPlaying(*engine));
+        engine->setNext(m_server.url(kShortB));
+        engine->seek(33'000'000); // within the last ten seconds: fetched ahead
+        QTRY_VERIFY_WITH_TIMEOUT(engine->position() > 33'500'000, 5000);
+        if (open)
+            engine->open(m_server.url(kShortA), true);
+        else
+            engine->seek(0);
+        QTRY_VERIFY_WITH_TIMEOUT(engine->duration() > 0 && engine->playing(), 10000);
+        QTest::qWait(open ? 3000 : 1000);
+        QCOMPARE(engine->duration() > 30'000'000, !open);
+        // A: ends with nothing joined; the long song: still on, far from its end.
+        QCOMPARE(completed.count(open ? 1 : 0), 0);
+        if (open) {
+            QCOMPARE(engine->completed(), true);
+            QCOMPARE(engine->joined(), false);
+        }
+    }
+
+    // The state changes its mind in the last seconds of a song; what follows
+    // at the join is what the completion rule says at that moment.
+    void aLateChangeIsObeyedAtTheJoin_data()
+    {
+        QTest::addColumn<int>("repeatCycles");
+        QTest::addColumn<bool>("shuffle");
+        QTest::newRow("no change") << 0 << false;
+        QTest::newRow("repeat one") << 2 << false;
+        QTest::newRow("repeat one and back to off") << 3 << false;
+        QTest::newRow("shuffle on") << 0 << true;
+        QTest::newRow("shuffle on, repeat one") << 2 << true;
+    }
+
+    void aLateChangeIsObeyedAtTheJoin()
+    {
+        QFETCH(int, repeatCycles);
+        QFETCH(bool, shuffle);
+        const Catalogue songs(
+            Deployment{{kShortA, kShortB, QStringLiteral("name with space & [x].mp3")},
+                       m_server.baseUrl(),
+                       SongServer::caFile()});
+        PlayerScreenState state(songs, makeEngine(), nullptr);
+        state.initState();
+        QList<bool> ends;
+        connect(state.player(), &AudioEngine::completedChanged, this, [&](bool completed) {
+            if (completed)
+                ends.append(state.player()->joined());
+        });
+        state.loadTrack(0);
+        QTRY_VERIFY_WITH_TIMEOUT(state.position() > 300'000, 10000);
+        if (shuffle)
+            state.toggleShuffle();
+        for (int i = 0; i < repeatCycles; ++i)
+            state.cycleRepeat();
+        const QList<int>& order = state.shuffleOrder();
+        const int expected = repeatCycles == 2 ? 0
+                             : shuffle         ? order.at((order.indexOf(0) + 1) % 3)
+                                               : 1;
+        QTRY_COMPARE_WITH_TIMEOUT(ends.size(), 1, 15000);
+        QCOMPARE(ends.at(0), true);
+        QCOMPARE(state.index(), expected);
+        QTRY_VERIFY_WITH_TIMEOUT(state.duration() > 1'500'000, 5000);
+        QVERIFY(state.playing());
     }
 
 private:

@@ -187,6 +187,126 @@ private slots:
         QCOMPARE(f.engine->calls, QStringList());
     }
 
+    // The engine is told, whenever the answer changes, which song the
+    // completion rule would start, so that it can join it with no silence.
+    // Steps: "load N" (N a place in the playing order), "shuffle", "repeat".
+    void announcedNextFollowsTheCompletionRule_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<int>("nextPlace");     // place in the playing order
+        QTest::addColumn<int>("announcements"); // -1: depends on the drawn order
+        const auto steps = [](const char* text) {
+            return QString::fromLatin1(text).split(QLatin1Char(','));
+        };
+        // At start song 0 is loaded and song 1 announced: one announcement.
+        QTest::newRow("start") << QStringList() << 1 << 1;
+        QTest::newRow("a click") << steps("load 2") << 3 << 2;
+        QTest::newRow("the last wraps") << steps("load 4") << 0 << 2;
+        QTest::newRow("repeat all: same answer, not told again")
+            << steps("load 4,repeat") << 0 << 2;
+        QTest::newRow("repeat one: the song itself") << steps("load 3,repeat,repeat") << 3 << 3;
+        QTest::newRow("repeat back to off") << steps("load 3,repeat,repeat,repeat") << 4 << 4;
+        QTest::newRow("shuffle on") << steps("shuffle,load 2") << 3 << -1;
+        QTest::newRow("shuffle, the last place wraps") << steps("shuffle,load 4") << 0 << -1;
+        QTest::newRow("shuffle and repeat one") << steps("shuffle,load 1,repeat,repeat") << 1 << -1;
+    }
+
+    void announcedNextFollowsTheCompletionRule()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(int, nextPlace);
+        QFETCH(int, announcements);
+        Fixture f;
+        f.start();
+        for (const QString& step : std::as_const(steps)) {
+            if (step.startsWith(QLatin1String("load ")))
+                f.state->loadTrack(f.state->shuffle()
+                                       ? f.state->shuffleOrder().at(step.mid(5).toInt())
+                                       : step.mid(5).toInt());
+            else if (step == QLatin1String("shuffle"))
+                f.state->toggleShuffle();
+            else
+                f.state->cycleRepeat();
+        }
+        const int next = f.state->shuffle() ? f.state->shuffleOrder().at(nextPlace) : nextPlace;
+        if (announcements >= 0)
+            QCOMPARE(f.engine->nexts.size(), announcements);
+        QCOMPARE(f.engine->nexts.last(), f.songs.at(next).url());
+        // What the engine was told is what the completion rule then starts.
+        if (f.state->repeat() != QLatin1String("one")) {
+            f.engine->reportCompleted(true);
+            QCOMPARE(f.state->index(), next);
+        }
+    }
+
+    void shuffleRedrawnOrOffIsAnnounced()
+    {
+        Fixture f(QString(), QStringList{QStringLiteral("1.mp3"), QStringLiteral("2.mp3"),
+                                         QStringLiteral("3.mp3"), QStringLiteral("4.mp3"),
+                                         QStringLiteral("5.mp3"), QStringLiteral("6.mp3"),
+                                         QStringLiteral("7.mp3"), QStringLiteral("8.mp3")});
+        f.start();
+        for (int i = 0; i < 6; ++i) {
+            f.state->toggleShuffle();
+            const QList<int>& order = f.state->shuffleOrder();
+            const int expected = f.state->shuffle() ? order.at((order.indexOf(0) + 1) % 8) : 1;
+            QCOMPARE(f.engine->nexts.last(), f.songs.at(expected).url());
+        }
+    }
+
+    // A join: the engine already plays the announced song, so nothing is
+    // opened, sought or started; the screen moves on and the next is told.
+    void aJoinMovesOnWithoutAsking_data()
+    {
+        QTest::addColumn<bool>("shuffle");
+        QTest::addColumn<int>("repeatCycles");
+        QTest::newRow("off") << false << 0;
+        QTest::newRow("all") << false << 1;
+        QTest::newRow("one") << false << 2;
+        QTest::newRow("shuffle") << true << 0;
+        QTest::newRow("shuffle, one") << true << 2;
+    }
+
+    void aJoinMovesOnWithoutAsking()
+    {
+        QFETCH(bool, shuffle);
+        QFETCH(int, repeatCycles);
+        Fixture f;
+        f.start();
+        if (shuffle)
+            f.state->toggleShuffle();
+        for (int i = 0; i < repeatCycles; ++i)
+            f.state->cycleRepeat();
+        f.state->loadTrack(4);
+        f.engine->reportPlaying(true);
+        f.engine->reportDuration(120'000'000);
+        f.engine->reportPosition(119'900'000);
+        const QString joinedUrl = f.engine->nexts.last();
+        f.clearCalls();
+        f.engine->nexts.clear();
+        QSignalSpy indexMoves(f.state.get(), &PlayerScreenState::indexChanged);
+
+        f.engine->reportJoin();
+
+        QCOMPARE(f.engine->calls, QStringList());
+        QCOMPARE(f.songs.at(f.state->index()).url(), joinedUrl);
+        QCOMPARE(indexMoves.count(), repeatCycles == 2 ? 0 : 1);
+        QCOMPARE(f.state->position(), 0);
+        QCOMPARE(f.state->duration(), 0);
+        QVERIFY(f.state->playing());
+        QCOMPARE(f.engine->nexts.size(), 1);
+        const int expected = repeatCycles == 2 ? f.state->index() : [&] {
+            if (!shuffle)
+                return (f.state->index() + 1) % 5;
+            const QList<int>& order = f.state->shuffleOrder();
+            return order.at((order.indexOf(f.state->index()) + 1) % 5);
+        }();
+        QCOMPARE(f.engine->nexts.last(), f.songs.at(expected).url());
+        // The joined song's own reports then come as for any song.
+        f.engine->reportDuration(90'000'000);
+        QCOMPARE(f.state->duration(), 90'000'000);
+    }
+
     void twoQuickTogglesSendTheSameRequestTwice()
     {
         Fixture f;

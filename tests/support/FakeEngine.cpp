@@ -42,6 +42,11 @@ void FakeEngine::setProperty(const QString& name, const QString& value, Done don
     m_properties.append(std::move(done));
 }
 
+void FakeEngine::setNext(const QString& url)
+{
+    nexts.append(url);
+}
+
 void FakeEngine::finishOpen(bool ok)
 {
     Done done = m_opens.takeFirst();

@@ -19,6 +19,7 @@ public:
     void seek(qint64 positionUs) override;
     void setVolume(double percent) override;
     void setProperty(const QString& name, const QString& value, Done done = {}) override;
+    void setNext(const QString& url) override;
 
     // Completes the oldest open (or property request) still waiting.
     void finishOpen(bool ok = true);
@@ -26,10 +27,13 @@ public:
 
     using AudioEngine::reportCompleted;
     using AudioEngine::reportDuration;
+    using AudioEngine::reportJoin;
     using AudioEngine::reportPlaying;
     using AudioEngine::reportPosition;
 
     QStringList calls;
+    // Every next location announced, apart from the calls above.
+    QStringList nexts;
     // Set by the destructor, so a test can see when the engine was released.
     // The destructor then reports playing changed and the song completed.
     static inline QStringList* releasedLog = nullptr;
