@@ -21,6 +21,12 @@ constexpr const char* kTimePos = "time-pos";
 constexpr const char* kDuration = "duration";
 constexpr const char* kVolume = "volume";
 constexpr const char* kEofReached = "eof-reached";
+constexpr const char* kCacheState = "demuxer-cache-state";
+constexpr const char* kPausedForCache = "paused-for-cache";
+constexpr const char* kStreamPos = "stream-pos";
+constexpr const char* kFileSize = "file-size";
+// The network layer's own messages, as against its demuxer's or decoder's.
+constexpr const char* kNetworkLog = "ffmpeg";
 
 enum Observed : quint64
 {
@@ -28,12 +34,32 @@ enum Observed : quint64
     ObserveTimePos,
     ObserveDuration,
     ObserveEofReached,
+    ObserveCacheState,
+    ObservePausedForCache,
 };
 
-// A song that stops more than this short of its length was cut off, not
-// finished: libmpv reports a dropped stream as an ordinary end of file. With
-// the null output the last reported position lies about 0.4 s short.
-constexpr double kEndTolerance = 1.5;
+// After the network layer has failed once, an end of file is the song's real
+// end only if the demuxer read to within this much of the announced length:
+// the last frame and the tags after it (ID3v1, APEv2) are never read as sound.
+constexpr qint64 kTailBytes = 4096;
+
+// A demuxer that is reading but takes in no sound for this long is being fed
+// something else (zeros, noise the parser keeps for ever) or nothing: the
+// song is cut. Short, because what it keeps meanwhile grows at network speed.
+constexpr qint64 kNoDataMs = 2000;
+// The network layer's retries of a dropped connection take up to this long,
+// during which no data is expected.
+constexpr qint64 kRetriesMs = 10000;
+// Playing, not waiting for data, and the position has not moved for this
+// long: what arrives does not decode.
+constexpr qint64 kFrozenMs = 4000;
+constexpr int kStallCheckMs = 500;
+
+// libmpv's demuxer cache holds this much ahead of and behind the position
+// (about four minutes and one minute at 128 kbit/s); the defaults of 150 and
+// 50 MiB let one endless or padded song take hundreds of megabytes.
+constexpr const char* kCacheAhead = "4MiB";
+constexpr const char* kCacheBehind = "1MiB";
 
 constexpr int kMmapThreshold = 128 * 1024;
 
@@ -51,6 +77,9 @@ struct Api
     decltype(&mpv_wait_event) waitEvent = nullptr;
     decltype(&mpv_command_async) commandAsync = nullptr;
     decltype(&mpv_set_property_async) setPropertyAsync = nullptr;
+    decltype(&mpv_get_property_async) getPropertyAsync = nullptr;
+    decltype(&mpv_request_log_messages) requestLogMessages = nullptr;
+    decltype(&mpv_error_string) errorString = nullptr;
 };
 
 Api api;
@@ -60,6 +89,11 @@ template <typename F> bool resolve(void* library, F& function, const char* name)
 {
     function = reinterpret_cast<F>(dlsym(library, name));
     return function != nullptr;
+}
+
+template <typename T> const T* valueOf(const mpv_event_property* property, mpv_format format)
+{
+    return property->format == format ? static_cast<const T*>(property->data) : nullptr;
 }
 
 const mpv_node* mapValue(const mpv_node* map, const char* key)
@@ -115,7 +149,10 @@ QString MpvEngine::initialise()
                     resolve(library, api.setWakeupCallback, "mpv_set_wakeup_callback") &&
                     resolve(library, api.waitEvent, "mpv_wait_event") &&
                     resolve(library, api.commandAsync, "mpv_command_async") &&
-                    resolve(library, api.setPropertyAsync, "mpv_set_property_async");
+                    resolve(library, api.setPropertyAsync, "mpv_set_property_async") &&
+                    resolve(library, api.getPropertyAsync, "mpv_get_property_async") &&
+                    resolve(library, api.requestLogMessages, "mpv_request_log_messages") &&
+                    resolve(library, api.errorString, "mpv_error_string");
     if (!ok) {
         dlclose(library);
         return QStringLiteral("TAVRO FM cannot play music: %1 lacks the client API it needs.")
@@ -143,9 +180,14 @@ void MpvEngine::HandleDeleter::operator()(mpv_handle* handle) const
 MpvEngine::MpvEngine(const Config& config, QObject* parent) : AudioEngine(parent)
 {
     Q_ASSERT_X(apiLoaded, "MpvEngine", "initialise() must succeed first");
+    m_stallCheck.setInterval(kStallCheckMs);
+    connect(&m_stallCheck, &QTimer::timeout, this, &MpvEngine::checkStall);
     mpv_handle* handle = api.create();
-    if (handle == nullptr)
+    if (handle == nullptr) {
+        m_problem = QStringLiteral("TAVRO FM cannot play music: mpv_create failed in %1.")
+                        .arg(QLatin1StringView(kLibrary));
         return;
+    }
     m_mpv.reset(handle);
 
     const auto option = [handle](const char* name, const QByteArray& value) {
@@ -177,22 +219,35 @@ MpvEngine::MpvEngine(const Config& config, QObject* parent) : AudioEngine(parent
     const QString trust = writeTrustFile(m_trust, config.caFile);
     if (!trust.isEmpty())
         option("tls-ca-file", trust.toUtf8());
+    // Every song is an MP3: read each answer as one, never as a playlist
+    // (libmpv's own playlist reader, or FFmpeg's HLS one, would fetch the
+    // locations it lists, plain HTTP included) nor as anything else.
+    option("demuxer", "lavf");
+    option("demuxer-lavf-format", "mp3");
     // A forward seek in an MP3 otherwise reads through the stream instead of
     // making one ranged request.
     option("demuxer-lavf-o", "fflags=+fastseek");
-    // A dropped or reset connection is retried at once, after 1 s and after
-    // 3 s more, with a ranged request that resumes where the song stopped;
-    // libmpv runs such a round again when a read fails, so a server that is
-    // back within about 15 s goes unnoticed while the cache plays on, and one
-    // that is not ends the song after about that long. A larger delay
-    // multiplies that silence (7 s gave nearly a minute).
-    option("stream-lavf-o",
-           "reconnect=1,reconnect_streamed=1,reconnect_on_network_error=1,reconnect_delay_max=3");
+    option("demuxer-max-bytes", kCacheAhead);
+    option("demuxer-max-back-bytes", kCacheBehind);
+    // No redirect is followed: FFmpeg would follow one from HTTPS to plain
+    // HTTP, and its protocol whitelist cannot tell the two apart (both run
+    // over tcp). A dropped or reset connection is retried at once, after 1 s
+    // and after 3 s more, with a ranged request that resumes where the song
+    // stopped, but only from a server that takes ranges: from any other the
+    // retry would start again at byte 0 and splice the song, so the drop cuts
+    // it. libmpv runs such a round again when a read fails, so a server that
+    // is back within about 15 s goes unnoticed while the cache plays on. A
+    // larger delay multiplies that silence (7 s gave nearly a minute).
+    option("stream-lavf-o", "max_redirects=0,reconnect=1,reconnect_streamed=0,"
+                            "reconnect_on_network_error=1,reconnect_delay_max=3");
     // A server that accepts but then sends nothing counts as dropped after
     // this many seconds (and so is retried), instead of libmpv's 60.
     option("network-timeout", "10");
 
-    if (api.initialize(handle) < 0) {
+    if (const int error = api.initialize(handle); error < 0) {
+        m_problem = QStringLiteral("TAVRO FM cannot play music: mpv_initialize failed in %1 (%2).")
+                        .arg(QLatin1StringView(kLibrary),
+                             QString::fromUtf8(api.errorString(error)));
         m_mpv.reset();
         return;
     }
@@ -200,6 +255,11 @@ MpvEngine::MpvEngine(const Config& config, QObject* parent) : AudioEngine(parent
     api.observeProperty(handle, ObserveTimePos, kTimePos, MPV_FORMAT_DOUBLE);
     api.observeProperty(handle, ObserveDuration, kDuration, MPV_FORMAT_DOUBLE);
     api.observeProperty(handle, ObserveEofReached, kEofReached, MPV_FORMAT_FLAG);
+    api.observeProperty(handle, ObserveCacheState, kCacheState, MPV_FORMAT_NODE);
+    api.observeProperty(handle, ObservePausedForCache, kPausedForCache, MPV_FORMAT_FLAG);
+    // Warnings and errors of the network layer tell a cut stream from one
+    // that ended, and a reconnecting source from a dead one.
+    api.requestLogMessages(handle, "warn");
     api.setWakeupCallback(handle, &MpvEngine::onWakeup, this);
 }
 
@@ -230,23 +290,34 @@ void MpvEngine::handle(const mpv_event& event)
 {
     switch (event.event_id) {
     case MPV_EVENT_COMMAND_REPLY:
-    case MPV_EVENT_SET_PROPERTY_REPLY: {
+    case MPV_EVENT_SET_PROPERTY_REPLY:
+    case MPV_EVENT_GET_PROPERTY_REPLY: {
         const Reply reply = m_replies.take(event.reply_userdata);
         if (reply) {
-            const mpv_node* result = event.event_id == MPV_EVENT_COMMAND_REPLY
-                                         ? &static_cast<mpv_event_command*>(event.data)->result
-                                         : nullptr;
+            const mpv_node* result = nullptr;
+            if (event.event_id == MPV_EVENT_COMMAND_REPLY)
+                result = &static_cast<mpv_event_command*>(event.data)->result;
+            else if (event.event_id == MPV_EVENT_GET_PROPERTY_REPLY)
+                result = valueOf<mpv_node>(static_cast<mpv_event_property*>(event.data),
+                                           MPV_FORMAT_NODE);
             reply(event.error, result);
         }
         break;
     }
     case MPV_EVENT_START_FILE:
-        if (static_cast<mpv_event_start_file*>(event.data)->playlist_entry_id == m_entry)
+        if (static_cast<mpv_event_start_file*>(event.data)->playlist_entry_id == m_entry) {
             m_entryStarted = true;
+            m_sincePosition.start();
+            m_stallCheck.start();
+        }
+        break;
+    case MPV_EVENT_LOG_MESSAGE:
+        onLogMessage(event);
         break;
     case MPV_EVENT_PLAYBACK_RESTART:
         if (m_entryStarted) {
             m_restarted = true;
+            m_sincePosition.start();
             updatePlaying();
         }
         break;
@@ -268,13 +339,14 @@ void MpvEngine::onPropertyChange(const mpv_event& event)
     switch (event.reply_userdata) {
     case ObservePause:
         m_paused = hasValue && *static_cast<int*>(property->data) != 0;
+        m_sincePosition.start();
         updatePlaying();
         break;
     case ObserveTimePos:
         // A replaced item may still report its position: wait for the new one.
         if (hasValue && m_entryStarted) {
-            m_lastPosition = *static_cast<double*>(property->data);
-            reportPosition(toMicroseconds(m_lastPosition));
+            m_sincePosition.start();
+            reportPosition(toMicroseconds(*static_cast<double*>(property->data)));
         }
         break;
     case ObserveDuration:
@@ -286,9 +358,16 @@ void MpvEngine::onPropertyChange(const mpv_event& event)
         if (hasValue && *static_cast<int*>(property->data) != 0 && m_entryStarted) {
             m_restarted = false;
             updatePlaying();
-            if (playedToTheEnd())
-                reportCompleted(true);
+            onEnd();
         }
+        break;
+    case ObserveCacheState:
+        if (m_entryStarted)
+            onCacheState(valueOf<mpv_node>(property, MPV_FORMAT_NODE));
+        break;
+    case ObservePausedForCache:
+        m_pausedForCache = hasValue && *static_cast<int*>(property->data) != 0;
+        m_sincePosition.start();
         break;
     default:
         break;
@@ -302,15 +381,88 @@ void MpvEngine::onEndFile(const mpv_event& event)
         return;
     m_entryStarted = false;
     m_restarted = false;
+    m_stallCheck.stop();
     updatePlaying();
-    if (end->reason == MPV_END_FILE_REASON_EOF && end->error == 0 && playedToTheEnd())
+    // Once the item is gone, what it read can no longer be asked: after a
+    // network failure its end is taken for a cut.
+    if (end->reason == MPV_END_FILE_REASON_EOF && end->error == 0 && !m_transportFault)
         reportCompleted(true);
 }
 
-bool MpvEngine::playedToTheEnd() const
+void MpvEngine::onLogMessage(const mpv_event& event)
 {
-    const double length = duration() / 1e6;
-    return length > 0 && m_lastPosition >= length - kEndTolerance;
+    const auto* message = static_cast<mpv_event_log_message*>(event.data);
+    if (!m_entryStarted || qstrcmp(message->prefix, kNetworkLog) != 0)
+        return;
+    m_sinceTrouble.start();
+    if (message->log_level <= MPV_LOG_LEVEL_ERROR)
+        m_transportFault = true;
+}
+
+void MpvEngine::onCacheState(const mpv_node* state)
+{
+    const auto flag = [state](const char* key) {
+        const mpv_node* value = mapValue(state, key);
+        return value != nullptr && value->format == MPV_FORMAT_FLAG && value->u.flag != 0;
+    };
+    const mpv_node* end = mapValue(state, "cache-end");
+    const double cacheEnd = end != nullptr && end->format == MPV_FORMAT_DOUBLE ? end->u.double_ : -1;
+    if (cacheEnd != m_cacheEnd || !m_sinceData.isValid()) {
+        m_cacheEnd = cacheEnd;
+        m_sinceData.start();
+    }
+    m_demuxerBusy = state != nullptr && !flag("idle") && !flag("eof");
+}
+
+// libmpv reports the end of what it received as an end of file, whether the
+// server finished the body or dropped it. A body that arrived without the
+// network layer failing is complete, whatever the song's estimated length
+// (estimates of VBR songs without a header are far off); after a failure,
+// only a body read to within its last frame of the announced length is (the
+// server took a ranged request and the song resumed). A chunked body that
+// failed has no announced length and never counts.
+void MpvEngine::onEnd()
+{
+    if (!m_transportFault) {
+        reportCompleted(true);
+        return;
+    }
+    const quint64 check = ++m_endCheck;
+    const auto askInt = [this](const char* name, std::function<void(qint64)> then) {
+        const quint64 id = expect([then = std::move(then)](int error, const mpv_node* value) {
+            if (error >= 0 && value != nullptr && value->format == MPV_FORMAT_INT64)
+                then(value->u.int64);
+        });
+        if (api.getPropertyAsync(m_mpv.get(), id, name, MPV_FORMAT_NODE) < 0)
+            m_replies.remove(id);
+    };
+    askInt(kFileSize, [this, check, askInt](qint64 size) {
+        askInt(kStreamPos, [this, check, size](qint64 position) {
+            if (check == m_endCheck && m_entryStarted && size > 0 &&
+                size - position <= kTailBytes)
+                reportCompleted(true);
+        });
+    });
+}
+
+void MpvEngine::checkStall()
+{
+    const bool retrying = m_sinceTrouble.isValid() && m_sinceTrouble.elapsed() < kRetriesMs;
+    const bool starved = m_demuxerBusy && !retrying && m_sinceData.isValid() &&
+                         m_sinceData.elapsed() >= kNoDataMs;
+    const bool frozen = m_restarted && !m_paused && !m_pausedForCache &&
+                        m_sincePosition.elapsed() >= kFrozenMs;
+    if (starved || frozen)
+        cut();
+}
+
+// Ends the item as a cut song: libmpv stops reading it, and it is not
+// reported as completed.
+void MpvEngine::cut()
+{
+    m_stallCheck.stop();
+    const char* args[] = {"stop", nullptr};
+    command(args);
 }
 
 void MpvEngine::updatePlaying()
@@ -371,7 +523,13 @@ void MpvEngine::open(const QString& url, bool play, Done done)
     m_entry = -1;
     m_entryStarted = false;
     m_restarted = false;
-    m_lastPosition = 0;
+    m_transportFault = false;
+    m_sinceTrouble.invalidate();
+    m_sinceData.invalidate();
+    m_cacheEnd = -1;
+    m_demuxerBusy = false;
+    ++m_endCheck;
+    m_stallCheck.stop();
     reportPlaying(false);
     reportCompleted(false);
     reportPosition(0);
@@ -414,6 +572,7 @@ void MpvEngine::pause()
 
 void MpvEngine::seek(qint64 positionUs)
 {
+    ++m_endCheck;
     reportCompleted(false);
     send(Held::ForItem, [this, seconds = QByteArray::number(positionUs / 1e6, 'f', 6)] {
         const char* args[] = {"seek", seconds.constData(), "absolute", nullptr};
