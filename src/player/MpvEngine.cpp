@@ -25,8 +25,10 @@ constexpr const char* kCacheState = "demuxer-cache-state";
 constexpr const char* kPausedForCache = "paused-for-cache";
 constexpr const char* kStreamPos = "stream-pos";
 constexpr const char* kFileSize = "file-size";
-// The network layer's own messages, as against its demuxer's or decoder's.
+// The network layer's own messages, as against its demuxer's or decoder's,
+// and the decoder's.
 constexpr const char* kNetworkLog = "ffmpeg";
+constexpr const char* kDecoderLogs[] = {"ffmpeg/audio", "ad"};
 
 enum Observed : quint64
 {
@@ -47,11 +49,12 @@ constexpr qint64 kTailBytes = 4096;
 // something else (zeros, noise the parser keeps for ever) or nothing: the
 // song is cut. Short, because what it keeps meanwhile grows at network speed.
 constexpr qint64 kNoDataMs = 2000;
-// The network layer's retries of a dropped connection take up to this long,
-// during which no data is expected.
-constexpr qint64 kRetriesMs = 10000;
+// The network layer waits up to this long before it retries a dropped
+// connection (reconnect_delay_max below); no data is expected meanwhile.
+constexpr qint64 kRetryDelayMs = 3000;
 // Playing, not waiting for data, and the position has not moved for this
-// long: what arrives does not decode.
+// long, or the decoder has failed without pause for kNoDataMs: what arrives
+// does not decode.
 constexpr qint64 kFrozenMs = 4000;
 constexpr int kStallCheckMs = 500;
 
@@ -392,11 +395,15 @@ void MpvEngine::onEndFile(const mpv_event& event)
 void MpvEngine::onLogMessage(const mpv_event& event)
 {
     const auto* message = static_cast<mpv_event_log_message*>(event.data);
-    if (!m_entryStarted || qstrcmp(message->prefix, kNetworkLog) != 0)
+    if (!m_entryStarted)
         return;
-    m_sinceTrouble.start();
-    if (message->log_level <= MPV_LOG_LEVEL_ERROR)
-        m_transportFault = true;
+    const bool error = message->log_level <= MPV_LOG_LEVEL_ERROR;
+    if (qstrcmp(message->prefix, kNetworkLog) == 0) {
+        m_sinceTrouble.start();
+        m_transportFault = m_transportFault || error;
+    }
+    for (const char* decoder : kDecoderLogs)
+        m_decoderFailed = m_decoderFailed || (error && qstrcmp(message->prefix, decoder) == 0);
 }
 
 void MpvEngine::onCacheState(const mpv_node* state)
@@ -447,12 +454,16 @@ void MpvEngine::onEnd()
 
 void MpvEngine::checkStall()
 {
-    const bool retrying = m_sinceTrouble.isValid() && m_sinceTrouble.elapsed() < kRetriesMs;
+    m_failingTicks = m_decoderFailed ? m_failingTicks + 1 : 0;
+    m_decoderFailed = false;
+    const bool undecodable = m_failingTicks * kStallCheckMs >= kNoDataMs;
+    const bool retrying =
+        m_sinceTrouble.isValid() && m_sinceTrouble.elapsed() < kRetryDelayMs + kNoDataMs;
     const bool starved = m_demuxerBusy && !retrying && m_sinceData.isValid() &&
                          m_sinceData.elapsed() >= kNoDataMs;
     const bool frozen = m_restarted && !m_paused && !m_pausedForCache &&
                         m_sincePosition.elapsed() >= kFrozenMs;
-    if (starved || frozen)
+    if (starved || frozen || undecodable)
         cut();
 }
 
@@ -528,6 +539,8 @@ void MpvEngine::open(const QString& url, bool play, Done done)
     m_sinceData.invalidate();
     m_cacheEnd = -1;
     m_demuxerBusy = false;
+    m_decoderFailed = false;
+    m_failingTicks = 0;
     ++m_endCheck;
     m_stallCheck.stop();
     reportPlaying(false);

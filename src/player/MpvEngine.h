@@ -109,6 +109,8 @@ private:
     double m_cacheEnd = -1;
     bool m_demuxerBusy = false; // reading, neither full nor at the end
     bool m_pausedForCache = false;
+    bool m_decoderFailed = false; // since the last stall check
+    int m_failingTicks = 0;       // stall checks in a row that saw it fail
     quint64 m_endCheck = 0; // bumped whenever a pending end check goes stale
     QTimer m_stallCheck;
 };

@@ -16,6 +16,7 @@ import itertools
 import os
 import socketserver
 import ssl
+import sys
 import urllib.parse
 
 GiB = 1 << 30
@@ -234,6 +235,11 @@ NO_SONG = {"to-file", "to-data"}
 class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
     daemon_threads = True
     allow_reuse_address = True
+
+    def handle_error(self, request, client_address):
+        # A player that hangs up on a body it does not want is no error here.
+        if not isinstance(sys.exc_info()[1], OSError):
+            super().handle_error(request, client_address)
 
     def get_request(self):
         connection, address = super().get_request()
