@@ -10,6 +10,7 @@
 #include <cmath>
 #include <dlfcn.h>
 #include <malloc.h>
+#include <unistd.h>
 
 namespace {
 
@@ -56,7 +57,11 @@ constexpr qint64 kRetryDelayMs = 3000;
 // long, or the decoder has failed without pause for kNoDataMs: what arrives
 // does not decode.
 constexpr qint64 kFrozenMs = 4000;
-constexpr int kStallCheckMs = 500;
+// A demuxer that takes in no sound while the process grows by this much is
+// being fed something else that FFmpeg's MP3 parser keeps, all of it (zeros
+// after a song took RSS to 4 GB). Checked often: it arrives at network speed.
+constexpr qint64 kJunkBytes = 8 * 1024 * 1024;
+constexpr int kStallCheckMs = 100;
 
 // libmpv's demuxer cache holds this much ahead of and behind the position
 // (about four minutes and one minute at 128 kbit/s); the defaults of 150 and
@@ -108,6 +113,17 @@ const mpv_node* mapValue(const mpv_node* map, const char* key)
             return &map->u.list->values[i];
     }
     return nullptr;
+}
+
+// The process's resident memory: libmpv does not say how much its network
+// layer has taken in, nor what its demuxer holds outside the cache.
+qint64 residentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> pages = statm.read(128).split(' ');
+    return pages.size() > 1 ? pages.at(1).toLongLong() * sysconf(_SC_PAGESIZE) : 0;
 }
 
 qint64 toMicroseconds(double seconds)
@@ -321,6 +337,8 @@ void MpvEngine::handle(const mpv_event& event)
         if (m_entryStarted) {
             m_restarted = true;
             m_sincePosition.start();
+            // Starting to sound takes memory of its own.
+            m_residentAtData = residentBytes();
             updatePlaying();
         }
         break;
@@ -417,6 +435,7 @@ void MpvEngine::onCacheState(const mpv_node* state)
     if (cacheEnd != m_cacheEnd || !m_sinceData.isValid()) {
         m_cacheEnd = cacheEnd;
         m_sinceData.start();
+        m_residentAtData = residentBytes();
     }
     m_demuxerBusy = state != nullptr && !flag("idle") && !flag("eof");
 }
@@ -459,8 +478,10 @@ void MpvEngine::checkStall()
     const bool undecodable = m_failingTicks * kStallCheckMs >= kNoDataMs;
     const bool retrying =
         m_sinceTrouble.isValid() && m_sinceTrouble.elapsed() < kRetryDelayMs + kNoDataMs;
-    const bool starved = m_demuxerBusy && !retrying && m_sinceData.isValid() &&
-                         m_sinceData.elapsed() >= kNoDataMs;
+    const bool starved =
+        m_demuxerBusy && m_sinceData.isValid() &&
+        ((!retrying && m_sinceData.elapsed() >= kNoDataMs) ||
+         (m_restarted && residentBytes() - m_residentAtData > kJunkBytes));
     const bool frozen = m_restarted && !m_paused && !m_pausedForCache &&
                         m_sincePosition.elapsed() >= kFrozenMs;
     if (starved || frozen || undecodable)

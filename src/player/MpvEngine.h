@@ -107,6 +107,7 @@ private:
     QElapsedTimer m_sinceData;     // since the demuxer last took in sound
     QElapsedTimer m_sincePosition; // since the position last moved
     double m_cacheEnd = -1;
+    qint64 m_residentAtData = 0; // the process's memory when m_sinceData started
     bool m_demuxerBusy = false; // reading, neither full nor at the end
     bool m_pausedForCache = false;
     bool m_decoderFailed = false; // since the last stall check

@@ -335,41 +335,41 @@ private slots:
     void misbehavingServer_data()
     {
         QTest::addColumn<QString>("behaviour");
-        QTest::addColumn<int>("song");
         QTest::addColumn<bool>("plays");     // sounds at all
         QTest::addColumn<bool>("completes"); // ends as a finished song (once)
         QTest::addColumn<bool>("stops");     // stops by itself within the wait
         QTest::addColumn<int>("waitMs");
         // Nothing of these may be fetched, least of all over plain HTTP.
-        QTest::newRow("redirect to http") << "to-plain" << kShortA << false << false << true << 3000;
-        QTest::newRow("redirect to https") << "to-https" << kShortA << false << false << true << 3000;
-        QTest::newRow("redirect to file:") << "to-file" << kShortA << false << false << true << 3000;
-        QTest::newRow("redirect to data:") << "to-data" << kShortA << false << false << true << 3000;
-        QTest::newRow("M3U body listing http") << "m3u" << kShortA << false << false << true << 3000;
-        QTest::newRow("PLS body listing http") << "pls" << kShortA << false << false << true << 3000;
-        QTest::newRow("HLS body listing http") << "hls" << kShortA << false << false << true << 3000;
+        QTest::newRow("redirect to http") << "to-plain" << false << false << true << 3000;
+        QTest::newRow("redirect to https") << "to-https" << false << false << true << 3000;
+        QTest::newRow("redirect to file:") << "to-file" << false << false << true << 3000;
+        QTest::newRow("redirect to data:") << "to-data" << false << false << true << 3000;
+        QTest::newRow("M3U body listing http") << "m3u" << false << false << true << 3000;
+        QTest::newRow("PLS body listing http") << "pls" << false << false << true << 3000;
+        QTest::newRow("HLS body listing http") << "hls" << false << false << true << 3000;
         // Dropped at half: only a server that takes ranges lets the song go on.
-        QTest::newRow("drop, no ranges, length") << "cut" << kShortA << true << false << true << 8000;
+        QTest::newRow("drop, no ranges, length") << "cut" << true << false << true << 8000;
         QTest::newRow("drop, no ranges, chunked")
-            << "cut-chunked" << kShortA << true << false << true << 8000;
-        // The next song is the long one, which cannot end within the wait.
-        QTest::newRow("drop, ranges") << "cut-ranged" << kShortB << true << true << true << 8000;
-        QTest::newRow("whole song, chunked") << "chunked" << kShortB << true << true << true << 8000;
+            << "cut-chunked" << true << false << true << 8000;
+        QTest::newRow("drop, ranges") << "cut-ranged" << true << true << true << 8000;
+        QTest::newRow("whole song, chunked") << "chunked" << true << true << true << 8000;
         // Runaway bodies: an endless song plays on with a bounded cache; one
         // that turns into zeros or noise is cut.
-        QTest::newRow("endless") << "endless" << kShortA << true << false << false << 6000;
-        QTest::newRow("2 GiB length") << "huge" << kShortA << true << false << false << 6000;
+        QTest::newRow("endless") << "endless" << true << false << false << 6000;
+        QTest::newRow("2 GiB length") << "huge" << true << false << false << 6000;
         QTest::newRow("zeros after the song, 2 GiB length")
-            << "zeros" << kShortA << true << false << true << 10000;
+            << "zeros" << true << false << true << 10000;
         QTest::newRow("zeros after the song, endless")
-            << "zeros-endless" << kShortA << true << false << true << 10000;
-        QTest::newRow("noise after the song") << "junk" << kShortA << true << false << true << 12000;
+            << "zeros-endless" << true << false << true << 10000;
+        QTest::newRow("noise after the song") << "junk" << true << false << true << 12000;
     }
 
     void misbehavingServer()
     {
         QFETCH(QString, behaviour);
-        QFETCH(int, song);
+        // Not the first song, which the state loads at start-up, and followed
+        // by the long one, which cannot end within the wait.
+        const int song = kShortB;
         QFETCH(bool, plays);
         QFETCH(bool, completes);
         QFETCH(bool, stops);

@@ -222,17 +222,18 @@ private slots:
     {
         QTest::addColumn<QString>("where"); // nginx, or a behaviour of the misbehaving server
         QTest::addColumn<QString>("file");
-        QTest::addColumn<double>("seconds"); // its real length; 0 where it must not end
+        QTest::addColumn<double>("seconds"); // its real length
+        QTest::addColumn<bool>("ends");
         for (const Variant& v : kVariants) {
-            QTest::addRow("%s", v.file) << "nginx" << v.file << v.seconds;
-            QTest::addRow("%s cut", v.file) << "cut" << v.file << 0.0;
+            QTest::addRow("%s", v.file) << "nginx" << v.file << v.seconds << true;
+            QTest::addRow("%s cut", v.file) << "cut" << v.file << v.seconds << false;
         }
         for (const char* file : {"cbr128.mp3", "vbr-no-xing.mp3"}) {
-            QTest::addRow("%s chunked", file) << "chunked" << file << 3.0;
-            QTest::addRow("%s chunked, cut", file) << "cut-chunked" << file << 0.0;
+            QTest::addRow("%s chunked", file) << "chunked" << file << 3.0 << true;
+            QTest::addRow("%s chunked, cut", file) << "cut-chunked" << file << 3.0 << false;
         }
         QTest::newRow("404") << "nginx"
-                             << "no such song.mp3" << 0.0;
+                             << "no such song.mp3" << 3.0 << false;
     }
 
     void endsOnceAtItsRealEnd()
@@ -240,6 +241,7 @@ private slots:
         QFETCH(QString, where);
         QFETCH(QString, file);
         QFETCH(double, seconds);
+        QFETCH(bool, ends);
         const QString variant = QStringLiteral("variants/") + file;
         const QString url = where == QStringLiteral("nginx") ? m_server.baseUrl() + variant
                                                               : m_misbehaving.url(where, variant);
@@ -251,7 +253,7 @@ private slots:
                 sounding.start();
         });
         engine->open(url, true);
-        if (seconds > 0) {
+        if (ends) {
             QTRY_COMPARE_WITH_TIMEOUT(completed.count(), 1, 20000);
             // At the real end, in real time: not early, not after a wait.
             QVERIFY2(sounding.elapsed() >= seconds * 1000 - 600,
@@ -259,12 +261,15 @@ private slots:
             QVERIFY2(std::abs(engine->position() / 1e6 - seconds) < 0.6,
                      qPrintable(QString::number(engine->position())));
         } else {
-            // Started (unless missing), then stopped by itself.
+            // Stopped by itself, short of the end, where the server cut it
+            // (at half the file, which for the cover art is within the tag).
             QTest::qWait(500);
             QTRY_VERIFY_WITH_TIMEOUT(!engine->playing(), 20000);
+            QVERIFY2(engine->position() < seconds * 1e6 * 0.75,
+                     qPrintable(QString::number(engine->position())));
         }
         QTest::qWait(1000);
-        QCOMPARE(completed.count(), seconds > 0 ? 1 : 0);
+        QCOMPARE(completed.count(), ends ? 1 : 0);
     }
 
     void anOldSongsEndIsNotTheNewOnes()
