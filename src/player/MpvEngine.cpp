@@ -54,14 +54,17 @@ constexpr qint64 kNoDataMs = 2000;
 // connection (reconnect_delay_max below); no data is expected meanwhile.
 constexpr qint64 kRetryDelayMs = 3000;
 // Playing, not waiting for data, and the position has not moved for this
-// long, or the decoder has failed without pause for kNoDataMs: what arrives
-// does not decode.
+// long: what arrives does not decode.
 constexpr qint64 kFrozenMs = 4000;
+// The decoder has failed again and again for this long, with no gap of as
+// long: it is decoding noise (at full speed, its position racing ahead).
+// One damaged frame in a song is one failure.
+constexpr qint64 kFailingMs = 1000;
 // A demuxer that takes in no sound while the process grows by this much is
 // being fed something else that FFmpeg's MP3 parser keeps, all of it (zeros
 // after a song took RSS to 4 GB). Checked often: it arrives at network speed.
 constexpr qint64 kJunkBytes = 8 * 1024 * 1024;
-constexpr int kStallCheckMs = 100;
+constexpr int kStallCheckMs = 50;
 
 // libmpv's demuxer cache holds this much ahead of and behind the position
 // (about four minutes and one minute at 128 kbit/s); the defaults of 150 and
@@ -420,8 +423,13 @@ void MpvEngine::onLogMessage(const mpv_event& event)
         m_sinceTrouble.start();
         m_transportFault = m_transportFault || error;
     }
-    for (const char* decoder : kDecoderLogs)
-        m_decoderFailed = m_decoderFailed || (error && qstrcmp(message->prefix, decoder) == 0);
+    for (const char* decoder : kDecoderLogs) {
+        if (error && qstrcmp(message->prefix, decoder) == 0) {
+            if (!m_failingSince.isValid())
+                m_failingSince.start();
+            m_sinceFailure.start();
+        }
+    }
 }
 
 void MpvEngine::onCacheState(const mpv_node* state)
@@ -473,9 +481,9 @@ void MpvEngine::onEnd()
 
 void MpvEngine::checkStall()
 {
-    m_failingTicks = m_decoderFailed ? m_failingTicks + 1 : 0;
-    m_decoderFailed = false;
-    const bool undecodable = m_failingTicks * kStallCheckMs >= kNoDataMs;
+    if (m_sinceFailure.isValid() && m_sinceFailure.elapsed() >= kFailingMs)
+        m_failingSince.invalidate();
+    const bool undecodable = m_failingSince.isValid() && m_failingSince.elapsed() >= kFailingMs;
     const bool retrying =
         m_sinceTrouble.isValid() && m_sinceTrouble.elapsed() < kRetryDelayMs + kNoDataMs;
     const bool starved =
@@ -560,8 +568,8 @@ void MpvEngine::open(const QString& url, bool play, Done done)
     m_sinceData.invalidate();
     m_cacheEnd = -1;
     m_demuxerBusy = false;
-    m_decoderFailed = false;
-    m_failingTicks = 0;
+    m_failingSince.invalidate();
+    m_sinceFailure.invalidate();
     ++m_endCheck;
     m_stallCheck.stop();
     reportPlaying(false);

@@ -110,8 +110,8 @@ private:
     qint64 m_residentAtData = 0; // the process's memory when m_sinceData started
     bool m_demuxerBusy = false; // reading, neither full nor at the end
     bool m_pausedForCache = false;
-    bool m_decoderFailed = false; // since the last stall check
-    int m_failingTicks = 0;       // stall checks in a row that saw it fail
+    QElapsedTimer m_failingSince; // since the decoder began failing, gaps aside
+    QElapsedTimer m_sinceFailure; // since it last failed
     quint64 m_endCheck = 0; // bumped whenever a pending end check goes stale
     QTimer m_stallCheck;
 };
