@@ -66,9 +66,8 @@ int runOne(const QString& url, int seconds)
     const double atRest = residentMb();
     double peak = atRest;
     bool played = false;
-    QObject::connect(&engine, &AudioEngine::playingChanged, [&](bool playing) {
-        played = played || playing;
-    });
+    QObject::connect(&engine, &AudioEngine::playingChanged,
+                     [&](bool playing) { played = played || playing; });
     QTimer sampler;
     QObject::connect(&sampler, &QTimer::timeout, [&] { peak = std::max(peak, residentMb()); });
     sampler.start(100);
@@ -103,13 +102,13 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "the misbehaving server did not start\n");
         return 1;
     }
-    std::printf("%-42s %9s %9s %7s  %s\n", "case", "peak MB", "rise MB",
-                "CPU %", "outcome");
+    std::printf("%-42s %9s %9s %7s  %s\n", "case", "peak MB", "rise MB", "CPU %", "outcome");
     for (const Case& c : kCases) {
         QProcess one;
         one.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         one.start(QCoreApplication::applicationFilePath(),
-                  {QStringLiteral("one"), server.url(QLatin1StringView(c.behaviour), QLatin1StringView(c.song)),
+                  {QStringLiteral("one"),
+                   server.url(QLatin1StringView(c.behaviour), QLatin1StringView(c.song)),
                    QString::number(seconds)});
         one.waitForFinished((seconds + 30) * 1000);
         const QStringList figures =

@@ -267,9 +267,9 @@ MpvEngine::MpvEngine(const Config& config, QObject* parent) : AudioEngine(parent
     option("network-timeout", "10");
 
     if (const int error = api.initialize(handle); error < 0) {
-        m_problem = QStringLiteral("TAVRO FM cannot play music: mpv_initialize failed in %1 (%2).")
-                        .arg(QLatin1StringView(kLibrary),
-                             QString::fromUtf8(api.errorString(error)));
+        m_problem =
+            QStringLiteral("TAVRO FM cannot play music: mpv_initialize failed in %1 (%2).")
+                .arg(QLatin1StringView(kLibrary), QString::fromUtf8(api.errorString(error)));
         m_mpv.reset();
         return;
     }
@@ -439,7 +439,8 @@ void MpvEngine::onCacheState(const mpv_node* state)
         return value != nullptr && value->format == MPV_FORMAT_FLAG && value->u.flag != 0;
     };
     const mpv_node* end = mapValue(state, "cache-end");
-    const double cacheEnd = end != nullptr && end->format == MPV_FORMAT_DOUBLE ? end->u.double_ : -1;
+    const double cacheEnd =
+        end != nullptr && end->format == MPV_FORMAT_DOUBLE ? end->u.double_ : -1;
     if (cacheEnd != m_cacheEnd || !m_sinceData.isValid()) {
         m_cacheEnd = cacheEnd;
         m_sinceData.start();
@@ -472,8 +473,7 @@ void MpvEngine::onEnd()
     };
     askInt(kFileSize, [this, check, askInt](qint64 size) {
         askInt(kStreamPos, [this, check, size](qint64 position) {
-            if (check == m_endCheck && m_entryStarted && size > 0 &&
-                size - position <= kTailBytes)
+            if (check == m_endCheck && m_entryStarted && size > 0 && size - position <= kTailBytes)
                 reportCompleted(true);
         });
     });
@@ -486,12 +486,11 @@ void MpvEngine::checkStall()
     const bool undecodable = m_failingSince.isValid() && m_failingSince.elapsed() >= kFailingMs;
     const bool retrying =
         m_sinceTrouble.isValid() && m_sinceTrouble.elapsed() < kRetryDelayMs + kNoDataMs;
-    const bool starved =
-        m_demuxerBusy && m_sinceData.isValid() &&
-        ((!retrying && m_sinceData.elapsed() >= kNoDataMs) ||
-         (m_restarted && residentBytes() - m_residentAtData > kJunkBytes));
-    const bool frozen = m_restarted && !m_paused && !m_pausedForCache &&
-                        m_sincePosition.elapsed() >= kFrozenMs;
+    const bool starved = m_demuxerBusy && m_sinceData.isValid() &&
+                         ((!retrying && m_sinceData.elapsed() >= kNoDataMs) ||
+                          (m_restarted && residentBytes() - m_residentAtData > kJunkBytes));
+    const bool frozen =
+        m_restarted && !m_paused && !m_pausedForCache && m_sincePosition.elapsed() >= kFrozenMs;
     if (starved || frozen || undecodable)
         cut();
 }

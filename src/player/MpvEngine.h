@@ -108,10 +108,10 @@ private:
     QElapsedTimer m_sincePosition; // since the position last moved
     double m_cacheEnd = -1;
     qint64 m_residentAtData = 0; // the process's memory when m_sinceData started
-    bool m_demuxerBusy = false; // reading, neither full nor at the end
+    bool m_demuxerBusy = false;  // reading, neither full nor at the end
     bool m_pausedForCache = false;
     QElapsedTimer m_failingSince; // since the decoder began failing, gaps aside
     QElapsedTimer m_sinceFailure; // since it last failed
-    quint64 m_endCheck = 0; // bumped whenever a pending end check goes stale
+    quint64 m_endCheck = 0;       // bumped whenever a pending end check goes stale
     QTimer m_stallCheck;
 };

@@ -349,8 +349,7 @@ private slots:
         QTest::newRow("HLS body listing http") << "hls" << false << false << true << 3000;
         // Dropped at half: only a server that takes ranges lets the song go on.
         QTest::newRow("drop, no ranges, length") << "cut" << true << false << true << 8000;
-        QTest::newRow("drop, no ranges, chunked")
-            << "cut-chunked" << true << false << true << 8000;
+        QTest::newRow("drop, no ranges, chunked") << "cut-chunked" << true << false << true << 8000;
         QTest::newRow("drop, ranges") << "cut-ranged" << true << true << true << 8000;
         QTest::newRow("whole song, chunked") << "chunked" << true << true << true << 8000;
         // Runaway bodies: an endless song plays on with a bounded cache; one
@@ -379,9 +378,8 @@ private slots:
         Rig rig(server.url(behaviour, QString()));
         QVERIFY(rig.prefsLoaded());
         bool played = false;
-        QObject::connect(&rig.engine(), &AudioEngine::playingChanged, [&](bool playing) {
-            played = played || playing;
-        });
+        QObject::connect(&rig.engine(), &AudioEngine::playingChanged,
+                         [&](bool playing) { played = played || playing; });
         rig.begin();
         rig.state().loadTrack(song);
         const int next = song + 1;

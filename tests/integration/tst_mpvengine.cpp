@@ -32,9 +32,9 @@ struct Variant
     double seconds;
 };
 constexpr Variant kVariants[] = {
-    {"cbr128.mp3", 3},   {"vbr-xing.mp3", 3},   {"vbr-no-xing.mp3", 3},   {"abr.mp3", 3},
-    {"mono-22k.mp3", 3}, {"mpeg2-16k.mp3", 3},  {"cbr320.mp3", 3},       {"id3v2-cover.mp3", 3},
-    {"apev2.mp3", 3},    {"id3v1.mp3", 3},      {"gapless.mp3", 2.345},
+    {"cbr128.mp3", 3},   {"vbr-xing.mp3", 3},  {"vbr-no-xing.mp3", 3}, {"abr.mp3", 3},
+    {"mono-22k.mp3", 3}, {"mpeg2-16k.mp3", 3}, {"cbr320.mp3", 3},      {"id3v2-cover.mp3", 3},
+    {"apev2.mp3", 3},    {"id3v1.mp3", 3},     {"gapless.mp3", 2.345},
 };
 
 } // namespace
@@ -244,7 +244,7 @@ private slots:
         QFETCH(bool, ends);
         const QString variant = QStringLiteral("variants/") + file;
         const QString url = where == QStringLiteral("nginx") ? m_server.baseUrl() + variant
-                                                              : m_misbehaving.url(where, variant);
+                                                             : m_misbehaving.url(where, variant);
         auto engine = makeEngine();
         QSignalSpy completed(engine.get(), &AudioEngine::completedChanged);
         QElapsedTimer sounding;

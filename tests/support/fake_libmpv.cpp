@@ -41,7 +41,7 @@ __attribute__((visibility("default"))) int mpv_set_option_string(void*, const ch
     return 0;
 }
 __attribute__((visibility("default"))) int mpv_observe_property(void*, std::uint64_t, const char*,
-                                                                 int)
+                                                                int)
 {
     return 0;
 }
@@ -57,12 +57,12 @@ __attribute__((visibility("default"))) int mpv_command_async(void*, std::uint64_
     return kUnsupported;
 }
 __attribute__((visibility("default"))) int mpv_set_property_async(void*, std::uint64_t, const char*,
-                                                                   int, void*)
+                                                                  int, void*)
 {
     return kUnsupported;
 }
 __attribute__((visibility("default"))) int mpv_get_property_async(void*, std::uint64_t, const char*,
-                                                                   int)
+                                                                  int)
 {
     return kUnsupported;
 }
