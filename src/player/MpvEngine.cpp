@@ -46,15 +46,12 @@ enum Observed : quint64
 // the last frame and the tags after it (ID3v1, APEv2) are never read as sound.
 constexpr qint64 kTailBytes = 4096;
 
-// A demuxer that is reading but takes in no sound for this long is being fed
-// something else (zeros, noise the parser keeps for ever) or nothing: the
-// song is cut. Short, because what it keeps meanwhile grows at network speed.
-constexpr qint64 kNoDataMs = 2000;
 // The network layer waits up to this long before it retries a dropped
 // connection (reconnect_delay_max below); no data is expected meanwhile.
 constexpr qint64 kRetryDelayMs = 3000;
-// Playing, not waiting for data, and the position has not moved for this
-// long: what arrives does not decode.
+// Playing and the position has not moved for this long, while no data came
+// in either and the network layer was not retrying: the song is cut. A slow
+// server keeps the position waiting too, but its data keeps coming.
 constexpr qint64 kFrozenMs = 4000;
 // The decoder has failed again and again for this long, with no gap of as
 // long: it is decoding noise (at full speed, its position racing ahead).
@@ -484,13 +481,14 @@ void MpvEngine::checkStall()
     if (m_sinceFailure.isValid() && m_sinceFailure.elapsed() >= kFailingMs)
         m_failingSince.invalidate();
     const bool undecodable = m_failingSince.isValid() && m_failingSince.elapsed() >= kFailingMs;
+    const bool starved = m_demuxerBusy && m_restarted && m_sinceData.isValid() &&
+                         residentBytes() - m_residentAtData > kJunkBytes;
     const bool retrying =
-        m_sinceTrouble.isValid() && m_sinceTrouble.elapsed() < kRetryDelayMs + kNoDataMs;
-    const bool starved = m_demuxerBusy && m_sinceData.isValid() &&
-                         ((!retrying && m_sinceData.elapsed() >= kNoDataMs) ||
-                          (m_restarted && residentBytes() - m_residentAtData > kJunkBytes));
-    const bool frozen =
-        m_restarted && !m_paused && !m_pausedForCache && m_sincePosition.elapsed() >= kFrozenMs;
+        m_sinceTrouble.isValid() && m_sinceTrouble.elapsed() < kRetryDelayMs + kFrozenMs;
+    const bool dataStopped = !m_sinceData.isValid() || m_sinceData.elapsed() >= kFrozenMs;
+    const bool frozen = m_restarted && !m_paused && !retrying &&
+                        (!m_pausedForCache || dataStopped) &&
+                        m_sincePosition.elapsed() >= kFrozenMs;
     if (starved || frozen || undecodable)
         cut();
 }
