@@ -10,6 +10,8 @@
 #include <cmath>
 #include <dlfcn.h>
 #include <malloc.h>
+#include <utility>
+#include <unistd.h>
 
 namespace {
 
@@ -21,6 +23,14 @@ constexpr const char* kTimePos = "time-pos";
 constexpr const char* kDuration = "duration";
 constexpr const char* kVolume = "volume";
 constexpr const char* kEofReached = "eof-reached";
+constexpr const char* kCacheState = "demuxer-cache-state";
+constexpr const char* kPausedForCache = "paused-for-cache";
+constexpr const char* kStreamPos = "stream-pos";
+constexpr const char* kFileSize = "file-size";
+// The network layer's own messages, as against its demuxer's or decoder's,
+// and the decoder's.
+constexpr const char* kNetworkLog = "ffmpeg";
+constexpr const char* kDecoderLogs[] = {"ffmpeg/audio", "ad"};
 
 enum Observed : quint64
 {
@@ -28,17 +38,42 @@ enum Observed : quint64
     ObserveTimePos,
     ObserveDuration,
     ObserveEofReached,
+    ObserveCacheState,
+    ObservePausedForCache,
 };
+
+// After the network layer has failed once, an end of file is the song's real
+// end only if the demuxer read to within this much of the announced length:
+// the last frame and the tags after it (ID3v1, APEv2) are never read as sound.
+constexpr qint64 kTailBytes = 4096;
+
+// The network layer waits up to this long before it retries a dropped
+// connection (reconnect_delay_max below); no data is expected meanwhile.
+constexpr qint64 kRetryDelayMs = 3000;
+// Playing and the position has not moved for this long, while no data came
+// in either and the network layer was not retrying: the song is cut. A slow
+// server keeps the position waiting too, but its data keeps coming.
+constexpr qint64 kFrozenMs = 4000;
+// The decoder has failed again and again for this long, with no gap of as
+// long: it is decoding noise (at full speed, its position racing ahead).
+// One damaged frame in a song is one failure.
+constexpr qint64 kFailingMs = 1000;
+// A demuxer that takes in no sound while the process grows by this much is
+// being fed something else that FFmpeg's MP3 parser keeps, all of it (zeros
+// after a song took RSS to 4 GB). Checked often: it arrives at network speed.
+constexpr qint64 kJunkBytes = 8 * 1024 * 1024;
+constexpr int kStallCheckMs = 50;
 
 // How long before the end of a song the next one is asked for: time enough
 // for a slow server to answer and fill a few seconds of cache, late enough
 // that a listener who skips on never pays for a song they did not hear.
 constexpr double kNextAheadSeconds = 10;
 
-// A song that stops more than this short of its length was cut off, not
-// finished: libmpv reports a dropped stream as an ordinary end of file. With
-// the null output the last reported position lies about 0.4 s short.
-constexpr double kEndTolerance = 1.5;
+// libmpv's demuxer cache holds this much ahead of and behind the position
+// (about four minutes and one minute at 128 kbit/s); the defaults of 150 and
+// 50 MiB let one endless or padded song take hundreds of megabytes.
+constexpr const char* kCacheAhead = "4MiB";
+constexpr const char* kCacheBehind = "1MiB";
 
 constexpr int kMmapThreshold = 128 * 1024;
 
@@ -57,6 +92,8 @@ struct Api
     decltype(&mpv_command_async) commandAsync = nullptr;
     decltype(&mpv_set_property_async) setPropertyAsync = nullptr;
     decltype(&mpv_get_property_async) getPropertyAsync = nullptr;
+    decltype(&mpv_request_log_messages) requestLogMessages = nullptr;
+    decltype(&mpv_error_string) errorString = nullptr;
 };
 
 Api api;
@@ -66,6 +103,11 @@ template <typename F> bool resolve(void* library, F& function, const char* name)
 {
     function = reinterpret_cast<F>(dlsym(library, name));
     return function != nullptr;
+}
+
+template <typename T> const T* valueOf(const mpv_event_property* property, mpv_format format)
+{
+    return property->format == format ? static_cast<const T*>(property->data) : nullptr;
 }
 
 const mpv_node* mapValue(const mpv_node* map, const char* key)
@@ -79,17 +121,15 @@ const mpv_node* mapValue(const mpv_node* map, const char* key)
     return nullptr;
 }
 
-// What a reply carries: a command's result or a property's value read as a node.
-const mpv_node* replyNode(const mpv_event& event)
+// The process's resident memory: libmpv does not say how much its network
+// layer has taken in, nor what its demuxer holds outside the cache.
+qint64 residentBytes()
 {
-    if (event.event_id == MPV_EVENT_COMMAND_REPLY)
-        return &static_cast<mpv_event_command*>(event.data)->result;
-    if (event.event_id == MPV_EVENT_GET_PROPERTY_REPLY) {
-        const auto* property = static_cast<mpv_event_property*>(event.data);
-        if (property->format == MPV_FORMAT_NODE)
-            return static_cast<const mpv_node*>(property->data);
-    }
-    return nullptr;
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> pages = statm.read(128).split(' ');
+    return pages.size() > 1 ? pages.at(1).toLongLong() * sysconf(_SC_PAGESIZE) : 0;
 }
 
 qint64 toMicroseconds(double seconds)
@@ -135,7 +175,9 @@ QString MpvEngine::initialise()
                     resolve(library, api.waitEvent, "mpv_wait_event") &&
                     resolve(library, api.commandAsync, "mpv_command_async") &&
                     resolve(library, api.setPropertyAsync, "mpv_set_property_async") &&
-                    resolve(library, api.getPropertyAsync, "mpv_get_property_async");
+                    resolve(library, api.getPropertyAsync, "mpv_get_property_async") &&
+                    resolve(library, api.requestLogMessages, "mpv_request_log_messages") &&
+                    resolve(library, api.errorString, "mpv_error_string");
     if (!ok) {
         dlclose(library);
         return QStringLiteral("TAVRO FM cannot play music: %1 lacks the client API it needs.")
@@ -163,9 +205,14 @@ void MpvEngine::HandleDeleter::operator()(mpv_handle* handle) const
 MpvEngine::MpvEngine(const Config& config, QObject* parent) : AudioEngine(parent)
 {
     Q_ASSERT_X(apiLoaded, "MpvEngine", "initialise() must succeed first");
+    m_stallCheck.setInterval(kStallCheckMs);
+    connect(&m_stallCheck, &QTimer::timeout, this, &MpvEngine::checkStall);
     mpv_handle* handle = api.create();
-    if (handle == nullptr)
+    if (handle == nullptr) {
+        m_problem = QStringLiteral("TAVRO FM cannot play music: mpv_create failed in %1.")
+                        .arg(QLatin1StringView(kLibrary));
         return;
+    }
     m_mpv.reset(handle);
 
     const auto option = [handle](const char* name, const QByteArray& value) {
@@ -202,22 +249,35 @@ MpvEngine::MpvEngine(const Config& config, QObject* parent) : AudioEngine(parent
     const QString trust = writeTrustFile(m_trust, config.caFile);
     if (!trust.isEmpty())
         option("tls-ca-file", trust.toUtf8());
+    // Every song is an MP3: read each answer as one, never as a playlist
+    // (libmpv's own playlist reader, or FFmpeg's HLS one, would fetch the
+    // locations it lists, plain HTTP included) nor as anything else.
+    option("demuxer", "lavf");
+    option("demuxer-lavf-format", "mp3");
     // A forward seek in an MP3 otherwise reads through the stream instead of
     // making one ranged request.
     option("demuxer-lavf-o", "fflags=+fastseek");
-    // A dropped or reset connection is retried at once, after 1 s and after
-    // 3 s more, with a ranged request that resumes where the song stopped;
-    // libmpv runs such a round again when a read fails, so a server that is
-    // back within about 15 s goes unnoticed while the cache plays on, and one
-    // that is not ends the song after about that long. A larger delay
-    // multiplies that silence (7 s gave nearly a minute).
-    option("stream-lavf-o",
-           "reconnect=1,reconnect_streamed=1,reconnect_on_network_error=1,reconnect_delay_max=3");
+    option("demuxer-max-bytes", kCacheAhead);
+    option("demuxer-max-back-bytes", kCacheBehind);
+    // No redirect is followed: FFmpeg would follow one from HTTPS to plain
+    // HTTP, and its protocol whitelist cannot tell the two apart (both run
+    // over tcp). A dropped or reset connection is retried at once, after 1 s
+    // and after 3 s more, with a ranged request that resumes where the song
+    // stopped, but only from a server that takes ranges: from any other the
+    // retry would start again at byte 0 and splice the song, so the drop cuts
+    // it. libmpv runs such a round again when a read fails, so a server that
+    // is back within about 15 s goes unnoticed while the cache plays on. A
+    // larger delay multiplies that silence (7 s gave nearly a minute).
+    option("stream-lavf-o", "max_redirects=0,reconnect=1,reconnect_streamed=0,"
+                            "reconnect_on_network_error=1,reconnect_delay_max=3");
     // A server that accepts but then sends nothing counts as dropped after
     // this many seconds (and so is retried), instead of libmpv's 60.
     option("network-timeout", "10");
 
-    if (api.initialize(handle) < 0) {
+    if (const int error = api.initialize(handle); error < 0) {
+        m_problem =
+            QStringLiteral("TAVRO FM cannot play music: mpv_initialize failed in %1 (%2).")
+                .arg(QLatin1StringView(kLibrary), QString::fromUtf8(api.errorString(error)));
         m_mpv.reset();
         return;
     }
@@ -225,6 +285,11 @@ MpvEngine::MpvEngine(const Config& config, QObject* parent) : AudioEngine(parent
     api.observeProperty(handle, ObserveTimePos, kTimePos, MPV_FORMAT_DOUBLE);
     api.observeProperty(handle, ObserveDuration, kDuration, MPV_FORMAT_DOUBLE);
     api.observeProperty(handle, ObserveEofReached, kEofReached, MPV_FORMAT_FLAG);
+    api.observeProperty(handle, ObserveCacheState, kCacheState, MPV_FORMAT_NODE);
+    api.observeProperty(handle, ObservePausedForCache, kPausedForCache, MPV_FORMAT_FLAG);
+    // Warnings and errors of the network layer tell a cut stream from one
+    // that ended, and a reconnecting source from a dead one.
+    api.requestLogMessages(handle, "warn");
     api.setWakeupCallback(handle, &MpvEngine::onWakeup, this);
 }
 
@@ -258,21 +323,37 @@ void MpvEngine::handle(const mpv_event& event)
     case MPV_EVENT_SET_PROPERTY_REPLY:
     case MPV_EVENT_GET_PROPERTY_REPLY: {
         const Reply reply = m_replies.take(event.reply_userdata);
-        if (reply)
-            reply(event.error, replyNode(event));
+        if (reply) {
+            const mpv_node* result = nullptr;
+            if (event.event_id == MPV_EVENT_COMMAND_REPLY)
+                result = &static_cast<mpv_event_command*>(event.data)->result;
+            else if (event.event_id == MPV_EVENT_GET_PROPERTY_REPLY)
+                result = valueOf<mpv_node>(static_cast<mpv_event_property*>(event.data),
+                                           MPV_FORMAT_NODE);
+            reply(event.error, result);
+        }
         break;
     }
+    case MPV_EVENT_START_FILE:
+        if (static_cast<mpv_event_start_file*>(event.data)->playlist_entry_id == m_entry) {
+            m_entryStarted = true;
+            m_sincePosition.start();
+            m_stallCheck.start();
+        }
+        break;
+    case MPV_EVENT_LOG_MESSAGE:
+        onLogMessage(event);
+        break;
     case MPV_EVENT_FILE_LOADED:
         if (m_joined)
             askDuration();
         break;
-    case MPV_EVENT_START_FILE:
-        if (static_cast<mpv_event_start_file*>(event.data)->playlist_entry_id == m_entry)
-            m_entryStarted = true;
-        break;
     case MPV_EVENT_PLAYBACK_RESTART:
         if (m_entryStarted) {
             m_restarted = true;
+            m_sincePosition.start();
+            // Starting to sound takes memory of its own.
+            m_residentAtData = residentBytes();
             updatePlaying();
         }
         break;
@@ -294,30 +375,38 @@ void MpvEngine::onPropertyChange(const mpv_event& event)
     switch (event.reply_userdata) {
     case ObservePause:
         m_paused = hasValue && *static_cast<int*>(property->data) != 0;
+        m_sincePosition.start();
         updatePlaying();
         break;
     case ObserveTimePos:
         // A replaced item may still report its position: wait for the new one.
         if (hasValue && m_entryStarted) {
-            m_lastPosition = *static_cast<double*>(property->data);
-            reportPosition(toMicroseconds(m_lastPosition));
+            m_sincePosition.start();
+            reportPosition(toMicroseconds(*static_cast<double*>(property->data)));
             syncNext();
         }
         break;
     case ObserveDuration:
-        if (hasValue && m_entryStarted) {
+        if (hasValue && m_entryStarted)
             reportDuration(toMicroseconds(*static_cast<double*>(property->data)));
-            syncNext();
-        }
         break;
     case ObserveEofReached:
         // The song rests at its end until a seek restarts it or another opens.
         if (hasValue && *static_cast<int*>(property->data) != 0 && m_entryStarted) {
             m_restarted = false;
             updatePlaying();
-            if (playedToTheEnd())
-                reportCompleted(true);
+            onEnd();
         }
+        break;
+    case ObserveCacheState:
+        if (m_entryStarted) {
+            onCacheState(valueOf<mpv_node>(property, MPV_FORMAT_NODE));
+            syncNext();
+        }
+        break;
+    case ObservePausedForCache:
+        m_pausedForCache = hasValue && *static_cast<int*>(property->data) != 0;
+        m_sincePosition.start();
         break;
     default:
         break;
@@ -329,52 +418,182 @@ void MpvEngine::onEndFile(const mpv_event& event)
     const auto* end = static_cast<mpv_event_end_file*>(event.data);
     if (end->playlist_entry_id != m_entry || !m_entryStarted)
         return;
-    const bool finished =
-        end->reason == MPV_END_FILE_REASON_EOF && end->error == 0 && playedToTheEnd();
-    if (m_nextEntry != -1) {
-        // libmpv goes straight on to the appended entry.
-        if (finished) {
-            joinNext();
-            return;
-        }
-        // A cut song is no reason to play on: stop whatever follows.
-        const char* args[] = {"stop", nullptr};
-        command(args);
-        m_nextEntry = -1;
-        m_nextEntryUrl.clear();
+    // Once the item is gone, what it read can no longer be asked: after a
+    // network failure its end is taken for a cut.
+    const bool whole =
+        end->reason == MPV_END_FILE_REASON_EOF && end->error == 0 && !m_transportFault;
+    if (whole && !m_next.isEmpty()) {
+        joinNext();
+        return;
     }
+    // libmpv goes on to an appended entry; a cut song is no reason to.
+    if (m_nextEntry != -1)
+        cut();
     m_entryStarted = false;
     m_restarted = false;
+    m_stallCheck.stop();
     updatePlaying();
-    if (finished)
+    if (whole)
         reportCompleted(true);
 }
 
+// libmpv has gone on from a song that ended whole to the entry after it,
+// normally the one appended for the next song. The new song sounds on from
+// the old one: playing stays as it is, and the new song's own reports count
+// from its start event on.
 void MpvEngine::joinNext()
 {
-    // The new entry sounds on from the old one: playing stays as it is, and
-    // its own reports count from its start event on.
-    m_entry = m_nextEntry;
+    const QByteArray next = std::exchange(m_next, {});
+    const bool appended = m_nextEntry != -1 && m_nextEntryUrl == next;
+    const qint64 entry = m_nextEntry;
+    forgetNext();
+    forgetReceived();
     m_entryStarted = false;
+    m_stallCheck.stop();
     m_joined = true;
-    m_lastPosition = 0;
-    const bool asked = m_nextEntryUrl == m_next;
-    m_nextEntry = -1;
-    m_nextEntryUrl.clear();
-    m_next.clear();
-    if (asked) {
-        reportJoin();
+    if (appended) {
+        m_entry = entry;
     } else {
-        // It is no longer the song that should follow: the completion is
-        // reported as a plain end, and the caller opens the right one.
-        reportCompleted(true);
+        // It went on to an entry that was being replaced as the song ended:
+        // the song that should follow takes its place, after a short silence.
+        m_entry = -1;
+        load(next, true);
+    }
+    reportJoin();
+}
+
+void MpvEngine::onLogMessage(const mpv_event& event)
+{
+    const auto* message = static_cast<mpv_event_log_message*>(event.data);
+    if (!m_entryStarted)
+        return;
+    const bool error = message->log_level <= MPV_LOG_LEVEL_ERROR;
+    if (qstrcmp(message->prefix, kNetworkLog) == 0) {
+        m_sinceTrouble.start();
+        m_transportFault = m_transportFault || error;
+    }
+    for (const char* decoder : kDecoderLogs) {
+        if (error && qstrcmp(message->prefix, decoder) == 0) {
+            if (!m_failingSince.isValid())
+                m_failingSince.start();
+            m_sinceFailure.start();
+        }
     }
 }
 
-bool MpvEngine::playedToTheEnd() const
+void MpvEngine::onCacheState(const mpv_node* state)
 {
-    const double length = duration() / 1e6;
-    return length > 0 && m_lastPosition >= length - kEndTolerance;
+    const auto flag = [state](const char* key) {
+        const mpv_node* value = mapValue(state, key);
+        return value != nullptr && value->format == MPV_FORMAT_FLAG && value->u.flag != 0;
+    };
+    const mpv_node* end = mapValue(state, "cache-end");
+    const double cacheEnd =
+        end != nullptr && end->format == MPV_FORMAT_DOUBLE ? end->u.double_ : -1;
+    if (cacheEnd != m_cacheEnd || !m_sinceData.isValid()) {
+        m_cacheEnd = cacheEnd;
+        m_sinceData.start();
+        m_residentAtData = residentBytes();
+    }
+    m_demuxerBusy = state != nullptr && !flag("idle") && !flag("eof");
+    m_receivedAll = flag("eof");
+}
+
+// libmpv reports the end of what it received as an end of file, whether the
+// server finished the body or dropped it. A body that arrived without the
+// network layer failing is complete, whatever the song's estimated length
+// (estimates of VBR songs without a header are far off); after a failure,
+// only a body read to within its last frame of the announced length is (the
+// server took a ranged request and the song resumed). A chunked body that
+// failed has no announced length and never counts.
+void MpvEngine::onEnd()
+{
+    if (!m_transportFault) {
+        reportCompleted(true);
+        return;
+    }
+    const quint64 check = ++m_endCheck;
+    const auto bytes = [](const mpv_node* value) {
+        return value != nullptr && value->format == MPV_FORMAT_INT64 ? value->u.int64 : -1;
+    };
+    ask(kFileSize, [this, check, bytes](const mpv_node* sizeValue) {
+        ask(kStreamPos, [this, check, size = bytes(sizeValue), bytes](const mpv_node* read) {
+            if (check == m_endCheck && m_entryStarted && size > 0 && bytes(read) >= 0 &&
+                size - bytes(read) <= kTailBytes)
+                reportCompleted(true);
+        });
+    });
+}
+
+// Asks libmpv for a property without waiting; then runs with its value, or
+// with none when it has none.
+void MpvEngine::ask(const char* name, std::function<void(const mpv_node* value)> then)
+{
+    if (!m_mpv)
+        return;
+    const quint64 id = expect([then = std::move(then)](int error, const mpv_node* value) {
+        then(error >= 0 ? value : nullptr);
+    });
+    if (api.getPropertyAsync(m_mpv.get(), id, name, MPV_FORMAT_NODE) < 0)
+        m_replies.remove(id);
+}
+
+void MpvEngine::askDuration()
+{
+    // A song joined on from one of the same length changes no observed
+    // value, so its length is asked for once it has loaded.
+    m_joined = false;
+    ask(kDuration, [this, entry = m_entry](const mpv_node* value) {
+        if (entry == m_entry && value != nullptr && value->format == MPV_FORMAT_DOUBLE)
+            reportDuration(toMicroseconds(value->u.double_));
+    });
+}
+
+void MpvEngine::checkStall()
+{
+    if (m_sinceFailure.isValid() && m_sinceFailure.elapsed() >= kFailingMs)
+        m_failingSince.invalidate();
+    const bool undecodable = m_failingSince.isValid() && m_failingSince.elapsed() >= kFailingMs;
+    const bool starved = m_demuxerBusy && m_restarted && m_sinceData.isValid() &&
+                         residentBytes() - m_residentAtData > kJunkBytes;
+    const bool retrying =
+        m_sinceTrouble.isValid() && m_sinceTrouble.elapsed() < kRetryDelayMs + kFrozenMs;
+    const bool dataStopped = !m_sinceData.isValid() || m_sinceData.elapsed() >= kFrozenMs;
+    const bool frozen = m_restarted && !m_paused && !retrying &&
+                        (!m_pausedForCache || dataStopped) &&
+                        m_sincePosition.elapsed() >= kFrozenMs;
+    if (starved || frozen || undecodable)
+        cut();
+}
+
+// Ends the item as a cut song: libmpv stops reading it, and it is not
+// reported as completed.
+void MpvEngine::cut()
+{
+    m_stallCheck.stop();
+    // Stopping empties libmpv's playlist: nothing appended plays on.
+    forgetNext();
+    const char* args[] = {"stop", nullptr};
+    command(args);
+}
+
+void MpvEngine::forgetReceived()
+{
+    m_transportFault = false;
+    m_sinceTrouble.invalidate();
+    m_sinceData.invalidate();
+    m_cacheEnd = -1;
+    m_demuxerBusy = false;
+    m_receivedAll = false;
+    m_failingSince.invalidate();
+    m_sinceFailure.invalidate();
+    ++m_endCheck;
+}
+
+void MpvEngine::forgetNext()
+{
+    m_nextEntry = -1;
+    m_nextEntryUrl.clear();
 }
 
 void MpvEngine::updatePlaying()
@@ -435,21 +654,25 @@ void MpvEngine::open(const QString& url, bool play, Done done)
     m_entry = -1;
     m_entryStarted = false;
     m_restarted = false;
-    m_lastPosition = 0;
+    forgetReceived();
+    m_stallCheck.stop();
     // The replacing load empties libmpv's playlist, appended entry and all.
     m_next.clear();
-    m_nextEntry = -1;
-    m_nextEntryUrl.clear();
+    forgetNext();
     m_joined = false;
-    ++m_generation;
     reportPlaying(false);
     reportCompleted(false);
     reportPosition(0);
     reportDuration(0);
+    load(url.toUtf8(), play, std::move(done));
+}
 
+void MpvEngine::load(const QByteArray& location, bool play, Done done)
+{
+    ++m_generation;
     // One item loads at a time: a burst of opens (a held next key, a soak
     // of clicks) asks libmpv for the first and the last, not for every one.
-    send(Held::Open, [this, location = url.toUtf8(), play, done = std::move(done)] {
+    send(Held::Open, [this, location, play, done = std::move(done)] {
         if (!m_mpv)
             return;
         m_loading = true;
@@ -485,6 +708,7 @@ void MpvEngine::pause()
 
 void MpvEngine::seek(qint64 positionUs)
 {
+    ++m_endCheck;
     reportCompleted(false);
     send(Held::ForItem, [this, seconds = QByteArray::number(positionUs / 1e6, 'f', 6)] {
         const char* args[] = {"seek", seconds.constData(), "absolute", nullptr};
@@ -515,30 +739,20 @@ void MpvEngine::setProperty(const QString& name, const QString& value, Done done
     });
 }
 
-void MpvEngine::askDuration()
-{
-    // A song joined on from one of the same length changes no observed
-    // value, so its length is asked for once it has loaded.
-    m_joined = false;
-    const quint64 id = expect([this, entry = m_entry](int error, const mpv_node* value) {
-        if (entry == m_entry && error >= 0 && value != nullptr &&
-            value->format == MPV_FORMAT_DOUBLE)
-            reportDuration(toMicroseconds(value->u.double_));
-    });
-    if (api.getPropertyAsync(m_mpv.get(), id, kDuration, MPV_FORMAT_NODE) < 0)
-        m_replies.remove(id);
-}
-
 void MpvEngine::setNext(const QString& url)
 {
     m_next = url.toUtf8();
     syncNext();
 }
 
+// Near the end of a song received whole: what is left to play is in the
+// cache, up to its end. Judged from the cache rather than from the length,
+// which libmpv only estimates for some songs. A song whose fetch failed on
+// the way is not followed until its end is known to be its real one.
 bool MpvEngine::nearTheEnd() const
 {
-    const double length = duration() / 1e6;
-    return m_entryStarted && length > 0 && m_lastPosition >= length - kNextAheadSeconds;
+    return m_entryStarted && m_receivedAll && !m_transportFault && m_cacheEnd >= 0 &&
+           m_cacheEnd - position() / 1e6 <= kNextAheadSeconds;
 }
 
 void MpvEngine::syncNext()
@@ -553,22 +767,21 @@ void MpvEngine::syncNext()
         // drops this one and cancels its fetch.
         const char* args[] = {"playlist-clear", nullptr};
         command(args);
-        m_nextEntry = -1;
-        m_nextEntryUrl.clear();
+        forgetNext();
     }
     if (m_nextEntry != -1 || !wanted)
         return;
     m_appending = true;
     const char* args[] = {"loadfile", m_next.constData(), "append", nullptr};
-    command(args,
-            [this, url = m_next, generation = m_generation](int error, const mpv_node* result) {
-                m_appending = false;
-                const mpv_node* entry = mapValue(result, "playlist_entry_id");
-                if (generation == m_generation && error >= 0 && entry != nullptr &&
-                    entry->format == MPV_FORMAT_INT64) {
-                    m_nextEntry = entry->u.int64;
-                    m_nextEntryUrl = url;
-                }
-                syncNext();
-            });
+    command(args, [this, url = m_next, generation = m_generation](int error,
+                                                                const mpv_node* result) {
+        m_appending = false;
+        const mpv_node* entry = mapValue(result, "playlist_entry_id");
+        if (generation == m_generation && error >= 0 && entry != nullptr &&
+            entry->format == MPV_FORMAT_INT64) {
+            m_nextEntry = entry->u.int64;
+            m_nextEntryUrl = url;
+        }
+        syncNext();
+    });
 }

@@ -2,8 +2,10 @@
 
 #include "player/AudioEngine.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QTemporaryFile>
+#include <QTimer>
 
 #include <atomic>
 #include <functional>
@@ -33,8 +35,10 @@ public:
     explicit MpvEngine(const Config& config, QObject* parent = nullptr);
     ~MpvEngine() override;
 
-    // False when libmpv refused to start (the operations then do nothing).
+    // False when libmpv refused to start (the operations then do nothing);
+    // problem() then names the call that failed.
     bool isValid() const { return m_mpv != nullptr; }
+    QString problem() const { return m_problem; }
 
     void open(const QString& url, bool play, Done done = {}) override;
     void play() override;
@@ -68,18 +72,27 @@ private:
     void handle(const mpv_event& event);
     void onPropertyChange(const mpv_event& event);
     void onEndFile(const mpv_event& event);
-    bool playedToTheEnd() const;
+    void onLogMessage(const mpv_event& event);
+    void onCacheState(const mpv_node* state);
+    void onEnd();
+    void checkStall();
+    void cut();
+    void forgetReceived();
+    void forgetNext();
+    void load(const QByteArray& location, bool play, Done done = {});
+    void ask(const char* name, std::function<void(const mpv_node* value)> then);
+    void askDuration();
+    void syncNext();
+    bool nearTheEnd() const;
+    void joinNext();
     quint64 expect(Reply reply);
     void command(const char** args, Reply reply = {});
     void send(Held::Kind kind, std::function<void()> operation);
     void sendHeld();
     void setFlag(const char* name, bool value);
     void updatePlaying();
-    void syncNext();
-    bool nearTheEnd() const;
-    void joinNext();
-    void askDuration();
 
+    QString m_problem;
     QTemporaryFile m_trust;
     std::unique_ptr<mpv_handle, HandleDeleter> m_mpv;
     std::atomic<bool> m_wakePending{false};
@@ -95,7 +108,22 @@ private:
     bool m_entryStarted = false;
     bool m_restarted = false;
     bool m_paused = true;
-    double m_lastPosition = 0;
+
+    // What was received of the item, for telling its real end from a cut
+    // and for noticing a source that no longer yields sound.
+    bool m_transportFault = false; // the network layer reported an error
+    QElapsedTimer m_sinceTrouble;  // since the network layer last complained
+    QElapsedTimer m_sinceData;     // since the demuxer last took in sound
+    QElapsedTimer m_sincePosition; // since the position last moved
+    double m_cacheEnd = -1;
+    qint64 m_residentAtData = 0; // the process's memory when m_sinceData started
+    bool m_demuxerBusy = false;  // reading, neither full nor at the end
+    bool m_pausedForCache = false;
+    bool m_receivedAll = false;   // the demuxer read to the end of the stream
+    QElapsedTimer m_failingSince; // since the decoder began failing, gaps aside
+    QElapsedTimer m_sinceFailure; // since it last failed
+    quint64 m_endCheck = 0;       // bumped whenever a pending end check goes stale
+    QTimer m_stallCheck;
 
     // The location to follow the item with (empty for none), and the entry
     // appended to libmpv's playlist for it: its id once accepted (-1 before)

@@ -11,6 +11,8 @@
 #include <QIcon>
 #include <QQuickWindow>
 
+#include <cstdio>
+
 TavroApp::TavroApp(const Deployment& deployment)
     : m_songs(deployment), m_store(std::make_unique<SettingsStore>(SettingsStore::defaultPath()))
 {
@@ -21,6 +23,11 @@ TavroApp::TavroApp(const Deployment& deployment)
     chooseSceneGraph();
 
     auto engine = std::make_unique<MpvEngine>(MpvEngine::Config{deployment.caFile, {}});
+    // A player that cannot play is said so at once, before any window.
+    if (!engine->isValid()) {
+        m_problem = engine->problem();
+        return;
+    }
     m_state = std::make_unique<PlayerScreenState>(m_songs, std::move(engine), m_store.get());
     m_state->initState();
 
@@ -48,11 +55,16 @@ QIcon TavroApp::windowIcon()
 
 TavroApp::~TavroApp()
 {
-    m_state->dispose();
+    if (m_state)
+        m_state->dispose();
 }
 
 int TavroApp::exec()
 {
+    if (!m_problem.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(m_problem));
+        return 1;
+    }
     if (m_qml.rootObjects().isEmpty())
         return 1;
     return QGuiApplication::exec();

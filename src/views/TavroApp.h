@@ -20,15 +20,19 @@ public:
     explicit TavroApp(const Deployment& deployment);
     ~TavroApp();
 
-    // Runs until the window closes.
+    // Runs until the window closes. When the player could not be made, shows
+    // no window: says why on the standard error and returns 1.
     int exec();
 
+    // Why the player could not be made; empty when it was.
+    QString problem() const { return m_problem; }
     PlayerScreenState& state() const { return *m_state; }
     QQuickWindow* window() const;
     // The window's icon in the sizes it is drawn at.
     static QIcon windowIcon();
 
 private:
+    QString m_problem;
     Catalogue m_songs;
     std::unique_ptr<SettingsStore> m_store;
     std::unique_ptr<PlayerScreenState> m_state;

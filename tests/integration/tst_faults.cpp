@@ -7,6 +7,7 @@
 #include "player/MpvEngine.h"
 #include "player/PlayerScreenState.h"
 #include "player/SettingsStore.h"
+#include "support/MisbehavingServer.h"
 #include "support/SongServer.h"
 #include "support/Watchdog.h"
 
@@ -329,6 +330,84 @@ private slots:
         QVERIFY2(rig.largestGapMs() < kResponsiveMs,
                  qPrintable(QString::number(rig.largestGapMs())));
         QVERIFY(rig.likesKept());
+    }
+
+    void misbehavingServer_data()
+    {
+        QTest::addColumn<QString>("behaviour");
+        QTest::addColumn<bool>("plays");     // sounds at all
+        QTest::addColumn<bool>("completes"); // ends as a finished song (once)
+        QTest::addColumn<bool>("stops");     // stops by itself within the wait
+        QTest::addColumn<int>("waitMs");
+        // Nothing of these may be fetched, least of all over plain HTTP.
+        QTest::newRow("redirect to http") << "to-plain" << false << false << true << 3000;
+        QTest::newRow("redirect to https") << "to-https" << false << false << true << 3000;
+        QTest::newRow("redirect to file:") << "to-file" << false << false << true << 3000;
+        QTest::newRow("redirect to data:") << "to-data" << false << false << true << 3000;
+        QTest::newRow("M3U body listing http") << "m3u" << false << false << true << 3000;
+        QTest::newRow("PLS body listing http") << "pls" << false << false << true << 3000;
+        QTest::newRow("HLS body listing http") << "hls" << false << false << true << 3000;
+        // Dropped at half: only a server that takes ranges lets the song go on.
+        QTest::newRow("drop, no ranges, length") << "cut" << true << false << true << 8000;
+        QTest::newRow("drop, no ranges, chunked") << "cut-chunked" << true << false << true << 8000;
+        QTest::newRow("drop, ranges") << "cut-ranged" << true << true << true << 8000;
+        QTest::newRow("whole song, chunked") << "chunked" << true << true << true << 8000;
+        // Runaway bodies: an endless song plays on with a bounded cache; one
+        // that turns into zeros or noise is cut.
+        QTest::newRow("endless") << "endless" << true << false << false << 6000;
+        QTest::newRow("2 GiB length") << "huge" << true << false << false << 6000;
+        QTest::newRow("zeros after the song, 2 GiB length")
+            << "zeros" << true << false << true << 10000;
+        QTest::newRow("zeros after the song, endless")
+            << "zeros-endless" << true << false << true << 10000;
+        QTest::newRow("noise after the song") << "junk" << true << false << true << 12000;
+    }
+
+    void misbehavingServer()
+    {
+        QFETCH(QString, behaviour);
+        // Not the first song, which the state loads at start-up, and followed
+        // by the long one, which cannot end within the wait.
+        const int song = kShortB;
+        QFETCH(bool, plays);
+        QFETCH(bool, completes);
+        QFETCH(bool, stops);
+        QFETCH(int, waitMs);
+        MisbehavingServer server(mediaPath(QStringLiteral("test/songs")));
+        QVERIFY(server.start());
+        Rig rig(server.url(behaviour, QString()));
+        QVERIFY(rig.prefsLoaded());
+        bool played = false;
+        QObject::connect(&rig.engine(), &AudioEngine::playingChanged,
+                         [&](bool playing) { played = played || playing; });
+        rig.begin();
+        rig.state().loadTrack(song);
+        const int next = song + 1;
+        if (completes)
+            QTRY_COMPARE_WITH_TIMEOUT(rig.state().index(), next, waitMs);
+        else if (stops)
+            QTRY_VERIFY_WITH_TIMEOUT(played == plays && !rig.state().playing(), waitMs);
+        else
+            QTest::qWait(waitMs);
+        // What comes after the end must not move the current song further.
+        QTest::qWait(kSettleMs);
+        QCOMPARE(played, plays);
+        QCOMPARE(rig.completions(), completes ? 1 : 0);
+        QCOMPARE(rig.state().index(), completes ? next : song);
+        if (!stops)
+            QVERIFY(rig.state().playing());
+        QVERIFY2(server.plainRequests().isEmpty(), qPrintable(server.plainRequests().join(u',')));
+        QVERIFY2(rig.largestGapMs() < kResponsiveMs,
+                 qPrintable(QString::number(rig.largestGapMs())));
+        if (behaviour.startsWith(QStringLiteral("cut"))) {
+            // One request, or (ranges) a second one that resumes.
+            const QStringList requests = server.requests().filter(kFiles.at(song));
+            const bool ranged = behaviour == QStringLiteral("cut-ranged");
+            QCOMPARE(requests.size(), ranged ? 2 : 1);
+            if (ranged)
+                QVERIFY2(!requests.last().endsWith(QStringLiteral("bytes=0-")),
+                         qPrintable(requests.last()));
+        }
     }
 
     void noSoundDevice()

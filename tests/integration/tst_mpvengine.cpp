@@ -2,8 +2,10 @@
 #include "catalogue/Catalogue.h"
 #include "player/MpvEngine.h"
 #include "player/PlayerScreenState.h"
+#include "support/MisbehavingServer.h"
 #include "support/SongServer.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
@@ -26,6 +28,18 @@ bool waitPlaying(MpvEngine& engine, int ms = 10000)
     return QTest::qWaitFor([&] { return engine.playing(); }, ms);
 }
 
+// The MP3 variants made at set-up, and how long each really plays.
+struct Variant
+{
+    const char* file;
+    double seconds;
+};
+constexpr Variant kVariants[] = {
+    {"cbr128.mp3", 3},   {"vbr-xing.mp3", 3},  {"vbr-no-xing.mp3", 3}, {"abr.mp3", 3},
+    {"mono-22k.mp3", 3}, {"mpeg2-16k.mp3", 3}, {"cbr320.mp3", 3},      {"id3v2-cover.mp3", 3},
+    {"apev2.mp3", 3},    {"id3v1.mp3", 3},     {"gapless.mp3", 2.345},
+};
+
 } // namespace
 
 class TestMpvEngine : public QObject
@@ -37,6 +51,7 @@ private slots:
     {
         QCOMPARE(MpvEngine::initialise(), QString());
         QVERIFY(m_server.start());
+        QVERIFY(m_misbehaving.start());
     }
 
     void opensPausedThenPlays()
@@ -202,6 +217,64 @@ private slots:
         QVERIFY(engine->position() < 30'000'000);
     }
 
+    // Whatever the file, a song that arrives whole ends once, at its real end
+    // (not at the length libmpv estimates: a VBR song without a header is
+    // estimated far longer); one the server cuts, or that is not there,
+    // never ends.
+    void endsOnceAtItsRealEnd_data()
+    {
+        QTest::addColumn<QString>("where"); // nginx, or a behaviour of the misbehaving server
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<double>("seconds"); // its real length
+        QTest::addColumn<bool>("ends");
+        for (const Variant& v : kVariants) {
+            QTest::addRow("%s", v.file) << "nginx" << v.file << v.seconds << true;
+            QTest::addRow("%s cut", v.file) << "cut" << v.file << v.seconds << false;
+        }
+        for (const char* file : {"cbr128.mp3", "vbr-no-xing.mp3"}) {
+            QTest::addRow("%s chunked", file) << "chunked" << file << 3.0 << true;
+            QTest::addRow("%s chunked, cut", file) << "cut-chunked" << file << 3.0 << false;
+        }
+        QTest::newRow("404") << "nginx"
+                             << "no such song.mp3" << 3.0 << false;
+    }
+
+    void endsOnceAtItsRealEnd()
+    {
+        QFETCH(QString, where);
+        QFETCH(QString, file);
+        QFETCH(double, seconds);
+        QFETCH(bool, ends);
+        const QString variant = QStringLiteral("variants/") + file;
+        const QString url = where == QStringLiteral("nginx") ? m_server.baseUrl() + variant
+                                                             : m_misbehaving.url(where, variant);
+        auto engine = makeEngine();
+        QSignalSpy completed(engine.get(), &AudioEngine::completedChanged);
+        QElapsedTimer sounding;
+        QObject::connect(engine.get(), &AudioEngine::playingChanged, [&](bool playing) {
+            if (playing && !sounding.isValid())
+                sounding.start();
+        });
+        engine->open(url, true);
+        if (ends) {
+            QTRY_COMPARE_WITH_TIMEOUT(completed.count(), 1, 20000);
+            // At the real end, in real time: not early, not after a wait.
+            QVERIFY2(sounding.elapsed() >= seconds * 1000 - 600,
+                     qPrintable(QString::number(sounding.elapsed())));
+            QVERIFY2(std::abs(engine->position() / 1e6 - seconds) < 0.6,
+                     qPrintable(QString::number(engine->position())));
+        } else {
+            // Stopped by itself, short of the end, where the server cut it
+            // (at half the file, which for the cover art is within the tag).
+            QTest::qWait(500);
+            QTRY_VERIFY_WITH_TIMEOUT(!engine->playing(), 20000);
+            QVERIFY2(engine->position() < seconds * 1e6 * 0.75,
+                     qPrintable(QString::number(engine->position())));
+        }
+        QTest::qWait(1000);
+        QCOMPARE(completed.count(), ends ? 1 : 0);
+    }
+
     void anOldSongsEndIsNotTheNewOnes()
     {
         auto engine = makeEngine();
@@ -323,6 +396,7 @@ private slots:
 
 private:
     SongServer m_server;
+    MisbehavingServer m_misbehaving{mediaPath(QStringLiteral("test/songs"))};
 };
 
 QTEST_GUILESS_MAIN(TestMpvEngine)

@@ -38,6 +38,33 @@ private slots:
         const QString diagnostic = QString::fromLocal8Bit(program.readAllStandardError());
         QVERIFY2(diagnostic.contains(QStringLiteral("libmpv.so.2")), qPrintable(diagnostic));
     }
+
+    void withLibmpvThatWillNotStartSaysWhichCallFailed_data()
+    {
+        QTest::addColumn<QString>("failing");
+        QTest::newRow("mpv_create") << "create";
+        QTest::newRow("mpv_initialize") << "initialize";
+    }
+
+    void withLibmpvThatWillNotStartSaysWhichCallFailed()
+    {
+        QFETCH(QString, failing);
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("LD_LIBRARY_PATH"),
+                           QStringLiteral(TAVRO_FAKE_LIBMPV_DIR));
+        environment.insert(QStringLiteral("TAVRO_FAKE_MPV_FAIL"), failing);
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(TAVRO_PROGRAM));
+        // It ends at once by itself: no window waits for someone to close it.
+        QVERIFY(program.waitForFinished(20000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 1);
+        const QString diagnostic = QString::fromLocal8Bit(program.readAllStandardError());
+        QVERIFY2(diagnostic.contains(QStringLiteral("mpv_") + failing + QStringLiteral(" failed")),
+                 qPrintable(diagnostic));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestProgram)

@@ -1,0 +1,278 @@
+#!/usr/bin/python3
+"""A song server that misbehaves on purpose, over HTTPS on loopback.
+
+Every request path is /<behaviour>/<song file>; the behaviours are listed in
+BEHAVIOURS below. With --plain it is instead a plain-HTTP server that answers
+every request with a song: the place a misbehaving redirect or playlist points
+at, which must never be asked for anything.
+
+Prints "port N" once it listens, then logs one line per request to --log
+("<behaviour> <status> <range>") and, with --plain, one line per connection.
+Runs until killed.
+"""
+import argparse
+import http.server
+import itertools
+import os
+import socketserver
+import ssl
+import sys
+import urllib.parse
+
+GiB = 1 << 30
+BLOCK = 16 * 1024
+# Endless bodies stop after this much, so that a player that never stops
+# reading cannot keep the test machine busy for ever.
+ENDLESS_LIMIT = 8 * GiB
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+    server_version = "misbehaving"
+    sys_version = ""
+
+    def log_message(self, *args):
+        pass
+
+    def note(self, status):
+        with open(self.server.log_path, "a", encoding="utf-8") as log:
+            log.write(f"{self.path} {status} {self.headers.get('Range', '-')}\n")
+
+    def do_GET(self):
+        parts = self.path.split("/", 2)
+        behaviour, name = (parts[1], parts[2]) if len(parts) == 3 else ("", "")
+        song = self.song(name)
+        if self.server.plain:
+            self.note(200)
+            return self.full(song, drop_at=None)
+        action = BEHAVIOURS.get(behaviour)
+        if action is None or (song is None and behaviour not in NO_SONG):
+            self.note(404)
+            return self.reply(404, b"not here", "text/plain")
+        self.note(behaviour)
+        return action(self, song, name)
+
+    def song(self, name):
+        name = urllib.parse.unquote(name)
+        if ".." in name.split("/"):
+            return None
+        path = os.path.join(self.server.songs, name)
+        try:
+            with open(path, "rb") as f:
+                return f.read()
+        except OSError:
+            return None
+
+    def reply(self, status, body, kind="audio/mpeg", extra=()):
+        self.send_response(status)
+        self.send_header("Content-Type", kind)
+        self.send_header("Content-Length", str(len(body)))
+        for key, value in extra:
+            self.send_header(key, value)
+        self.end_headers()
+        self.wfile.write(body)
+
+    def redirect(self, location):
+        self.send_response(302)
+        self.send_header("Location", location)
+        self.send_header("Content-Length", "0")
+        self.end_headers()
+
+    def plain_url(self, name):
+        return f"http://127.0.0.1:{self.server.plain_port}/songs/{name}"
+
+    def full(self, song, drop_at, ranges=False):
+        start = 0
+        status = 200
+        extra = [("Accept-Ranges", "bytes")] if ranges else []
+        wanted = self.headers.get("Range", "")
+        if ranges and wanted.startswith("bytes="):
+            start = int(wanted[6:].split("-")[0] or 0)
+            status = 206
+            extra.append(("Content-Range", f"bytes {start}-{len(song) - 1}/{len(song)}"))
+        body = song[start:]
+        self.send_response(status)
+        self.send_header("Content-Type", "audio/mpeg")
+        self.send_header("Content-Length", str(len(body)))
+        for key, value in extra:
+            self.send_header(key, value)
+        self.end_headers()
+        if drop_at is None:
+            self.wfile.write(body)
+        else:
+            self.wfile.write(body[: max(drop_at - start, 0)])
+            self.drop()
+
+    def drop(self):
+        self.wfile.flush()
+        self.close_connection = True
+        self.connection.shutdown(2)
+
+    def chunked(self, blocks, length=None):
+        """Sends the blocks; a None block drops the connection there."""
+        self.send_response(200)
+        self.send_header("Content-Type", "audio/mpeg")
+        if length is None:
+            self.send_header("Transfer-Encoding", "chunked")
+        else:
+            self.send_header("Content-Length", str(length))
+        self.end_headers()
+        sent = 0
+        for block in blocks:
+            if block is None:
+                return self.drop()
+            if sent >= ENDLESS_LIMIT:
+                return self.drop()
+            sent += len(block)
+            if length is None:
+                self.wfile.write(b"%x\r\n%s\r\n" % (len(block), block))
+            else:
+                self.wfile.write(block)
+        if length is None:
+            self.wfile.write(b"0\r\n\r\n")
+        self.close_connection = True
+
+    # The behaviours.
+
+    def songs(self, song, name):
+        self.full(song, drop_at=None, ranges=True)
+
+    def cut(self, song, name):
+        # Half the song, then the connection drops; ranges not supported, so
+        # every retry starts again from byte 0 and drops again.
+        self.full(song, drop_at=len(song) // 2)
+
+    def cut_chunked(self, song, name):
+        self.chunked(itertools.chain(pieces(song[: len(song) // 2]), [None]))
+
+    def cut_ranged(self, song, name):
+        # Supports ranges; only the first request of a song is cut.
+        first = name not in self.server.seen
+        self.server.seen.add(name)
+        self.full(song, drop_at=len(song) // 2 if first else None, ranges=True)
+
+    def chunked_whole(self, song, name):
+        self.chunked(pieces(song))
+
+    def endless(self, song, name):
+        self.chunked(itertools.cycle(pieces(frames(song))))
+
+    def huge(self, song, name):
+        self.chunked(itertools.cycle(pieces(frames(song))), length=2 * GiB)
+
+    def zeros(self, song, name):
+        self.chunked(itertools.chain(pieces(song), itertools.repeat(bytes(BLOCK))),
+                     length=len(song) + 2 * GiB)
+
+    def zeros_endless(self, song, name):
+        self.chunked(itertools.chain(pieces(song), itertools.repeat(bytes(BLOCK))))
+
+    def junk(self, song, name):
+        self.chunked(itertools.chain(pieces(song), (os.urandom(BLOCK) for _ in itertools.count())))
+
+    def to_plain(self, song, name):
+        self.redirect(self.plain_url(name))
+
+    def to_https(self, song, name):
+        self.redirect(f"https://127.0.0.1:{self.server.server_address[1]}/songs/{name}")
+
+    def to_file(self, song, name):
+        self.redirect("file://" + os.path.join(self.server.songs, name))
+
+    def to_data(self, song, name):
+        self.redirect("data:audio/mpeg;base64,AAAA")
+
+    def m3u(self, song, name):
+        body = f"#EXTM3U\n#EXTINF:2,Song\n{self.plain_url(name)}\n".encode()
+        self.reply(200, body)
+
+    def hls(self, song, name):
+        body = (f"#EXTM3U\n#EXT-X-TARGETDURATION:2\n#EXT-X-MEDIA-SEQUENCE:0\n"
+                f"#EXTINF:2.0,\n{self.plain_url(name)}\n#EXT-X-ENDLIST\n")
+        self.reply(200, body.encode())
+
+    def pls(self, song, name):
+        body = f"[playlist]\nFile1={self.plain_url(name)}\nNumberOfEntries=1\nVersion=2\n"
+        self.reply(200, body.encode())
+
+
+def pieces(data):
+    return [data[i : i + BLOCK] for i in range(0, len(data), BLOCK)]
+
+
+def frames(song):
+    """The song without its leading ID3v2 tag, so that repeats join cleanly."""
+    if song[:3] == b"ID3":
+        size = 0
+        for byte in song[6:10]:
+            size = (size << 7) | (byte & 0x7F)
+        return song[10 + size :]
+    return song
+
+
+BEHAVIOURS = {
+    "songs": Handler.songs,
+    "cut": Handler.cut,
+    "cut-chunked": Handler.cut_chunked,
+    "cut-ranged": Handler.cut_ranged,
+    "chunked": Handler.chunked_whole,
+    "endless": Handler.endless,
+    "huge": Handler.huge,
+    "zeros": Handler.zeros,
+    "zeros-endless": Handler.zeros_endless,
+    "junk": Handler.junk,
+    "to-plain": Handler.to_plain,
+    "to-https": Handler.to_https,
+    "to-file": Handler.to_file,
+    "to-data": Handler.to_data,
+    "m3u": Handler.m3u,
+    "pls": Handler.pls,
+    "hls": Handler.hls,
+}
+NO_SONG = {"to-file", "to-data"}
+
+
+class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
+    daemon_threads = True
+    allow_reuse_address = True
+
+    def handle_error(self, request, client_address):
+        # A player that hangs up on a body it does not want is no error here.
+        if not isinstance(sys.exc_info()[1], OSError):
+            super().handle_error(request, client_address)
+
+    def get_request(self):
+        connection, address = super().get_request()
+        if self.plain:
+            with open(self.log_path, "a", encoding="utf-8") as log:
+                log.write("connection\n")
+        return connection, address
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--songs", required=True)
+    parser.add_argument("--log", required=True)
+    parser.add_argument("--cert")
+    parser.add_argument("--key")
+    parser.add_argument("--plain", action="store_true")
+    parser.add_argument("--plain-port", type=int, default=0)
+    args = parser.parse_args()
+
+    server = Server(("127.0.0.1", 0), Handler)
+    server.songs = args.songs
+    server.log_path = args.log
+    server.plain = args.plain
+    server.plain_port = args.plain_port
+    server.seen = set()
+    if not args.plain:
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(args.cert, args.key)
+        server.socket = context.wrap_socket(server.socket, server_side=True)
+    open(args.log, "a", encoding="utf-8").close()
+    print(f"port {server.server_address[1]}", flush=True)
+    server.serve_forever()
+
+
+if __name__ == "__main__":
+    main()
