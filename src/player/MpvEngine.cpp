@@ -10,8 +10,8 @@
 #include <cmath>
 #include <dlfcn.h>
 #include <malloc.h>
-#include <utility>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -31,6 +31,8 @@ constexpr const char* kFileSize = "file-size";
 // and the decoder's.
 constexpr const char* kNetworkLog = "ffmpeg";
 constexpr const char* kDecoderLogs[] = {"ffmpeg/audio", "ad"};
+// The network layer's word that it fetches the body again from its start.
+constexpr const char* kRetryFromStart = "https: Will reconnect at 0 ";
 
 enum Observed : quint64
 {
@@ -470,7 +472,13 @@ void MpvEngine::onLogMessage(const mpv_event& event)
     const bool error = message->log_level <= MPV_LOG_LEVEL_ERROR;
     if (qstrcmp(message->prefix, kNetworkLog) == 0) {
         m_sinceTrouble.start();
-        m_transportFault = m_transportFault || error;
+        // A retry from the first byte fetches the body whole again: the
+        // failure before it (often the teardown of the song just replaced,
+        // whose messages trail in) leaves nothing missing or spliced.
+        if (qstrncmp(message->text, kRetryFromStart, qstrlen(kRetryFromStart)) == 0)
+            m_transportFault = false;
+        else
+            m_transportFault = m_transportFault || error;
     }
     for (const char* decoder : kDecoderLogs) {
         if (error && qstrcmp(message->prefix, decoder) == 0) {
@@ -773,15 +781,15 @@ void MpvEngine::syncNext()
         return;
     m_appending = true;
     const char* args[] = {"loadfile", m_next.constData(), "append", nullptr};
-    command(args, [this, url = m_next, generation = m_generation](int error,
-                                                                const mpv_node* result) {
-        m_appending = false;
-        const mpv_node* entry = mapValue(result, "playlist_entry_id");
-        if (generation == m_generation && error >= 0 && entry != nullptr &&
-            entry->format == MPV_FORMAT_INT64) {
-            m_nextEntry = entry->u.int64;
-            m_nextEntryUrl = url;
-        }
-        syncNext();
-    });
+    command(args,
+            [this, url = m_next, generation = m_generation](int error, const mpv_node* result) {
+                m_appending = false;
+                const mpv_node* entry = mapValue(result, "playlist_entry_id");
+                if (generation == m_generation && error >= 0 && entry != nullptr &&
+                    entry->format == MPV_FORMAT_INT64) {
+                    m_nextEntry = entry->u.int64;
+                    m_nextEntryUrl = url;
+                }
+                syncNext();
+            });
 }
