@@ -60,9 +60,11 @@ constexpr qint64 kFrozenMs = 4000;
 // long: it is decoding noise (at full speed, its position racing ahead).
 // One damaged frame in a song is one failure.
 constexpr qint64 kFailingMs = 1000;
-// A demuxer that takes in no sound while the process grows by this much is
-// being fed something else that FFmpeg's MP3 parser keeps, all of it (zeros
-// after a song took RSS to 4 GB). Checked often: it arrives at network speed.
+// A demuxer that takes in no sound and stays on one place of the stream while
+// the process grows by this much is being fed something that FFmpeg's MP3
+// parser keeps, all of it, in one read (zeros after a song took RSS to 4 GB).
+// Checked often: it arrives at network speed. The place is needed besides
+// the memory, which grows for other reasons too (a sanitizer's quarantine).
 constexpr qint64 kJunkBytes = 8 * 1024 * 1024;
 constexpr int kStallCheckMs = 50;
 
@@ -354,8 +356,8 @@ void MpvEngine::handle(const mpv_event& event)
         if (m_entryStarted) {
             m_restarted = true;
             m_sincePosition.start();
-            // Starting to sound takes memory of its own.
-            m_residentAtData = residentBytes();
+            // A seek moves the stream's position: count from here.
+            forgetBytesRead();
             updatePlaying();
         }
         break;
@@ -501,7 +503,7 @@ void MpvEngine::onCacheState(const mpv_node* state)
     if (cacheEnd != m_cacheEnd || !m_sinceData.isValid()) {
         m_cacheEnd = cacheEnd;
         m_sinceData.start();
-        m_residentAtData = residentBytes();
+        forgetBytesRead();
     }
     m_demuxerBusy = state != nullptr && !flag("idle") && !flag("eof");
     m_receivedAll = flag("eof");
@@ -562,10 +564,13 @@ void MpvEngine::checkStall()
     if (m_sinceFailure.isValid() && m_sinceFailure.elapsed() >= kFailingMs)
         m_failingSince.invalidate();
     const bool undecodable = m_failingSince.isValid() && m_failingSince.elapsed() >= kFailingMs;
-    const bool starved = m_demuxerBusy && m_restarted && m_sinceData.isValid() &&
-                         residentBytes() - m_residentAtData > kJunkBytes;
+    if (m_demuxerBusy && m_restarted)
+        askBytesRead();
     const bool retrying =
         m_sinceTrouble.isValid() && m_sinceTrouble.elapsed() < kRetryDelayMs + kFrozenMs;
+    const bool starved = m_demuxerBusy && m_restarted && !retrying && m_bytesAtData >= 0 &&
+                         m_bytesRead == m_bytesAtData &&
+                         residentBytes() - m_residentAtData > kJunkBytes;
     const bool dataStopped = !m_sinceData.isValid() || m_sinceData.elapsed() >= kFrozenMs;
     const bool frozen = m_restarted && !m_paused && !retrying &&
                         (!m_pausedForCache || dataStopped) &&
@@ -585,11 +590,37 @@ void MpvEngine::cut()
     command(args);
 }
 
+// How far the demuxer has read the stream, in bytes: the first answer after
+// it last took in sound is the base that later answers are measured from.
+void MpvEngine::askBytesRead()
+{
+    if (m_askingBytes)
+        return;
+    m_askingBytes = true;
+    ask(kStreamPos, [this, epoch = m_bytesEpoch](const mpv_node* value) {
+        m_askingBytes = false;
+        if (epoch != m_bytesEpoch || value == nullptr || value->format != MPV_FORMAT_INT64)
+            return;
+        m_bytesRead = value->u.int64;
+        if (m_bytesAtData < 0)
+            m_bytesAtData = m_bytesRead;
+    });
+}
+
+void MpvEngine::forgetBytesRead()
+{
+    ++m_bytesEpoch;
+    m_bytesRead = -1;
+    m_bytesAtData = -1;
+    m_residentAtData = residentBytes();
+}
+
 void MpvEngine::forgetReceived()
 {
     m_transportFault = false;
     m_sinceTrouble.invalidate();
     m_sinceData.invalidate();
+    forgetBytesRead();
     m_cacheEnd = -1;
     m_demuxerBusy = false;
     m_receivedAll = false;
@@ -717,6 +748,7 @@ void MpvEngine::pause()
 void MpvEngine::seek(qint64 positionUs)
 {
     ++m_endCheck;
+    forgetBytesRead();
     reportCompleted(false);
     send(Held::ForItem, [this, seconds = QByteArray::number(positionUs / 1e6, 'f', 6)] {
         const char* args[] = {"seek", seconds.constData(), "absolute", nullptr};

@@ -78,6 +78,8 @@ private:
     void checkStall();
     void cut();
     void forgetReceived();
+    void askBytesRead();
+    void forgetBytesRead();
     void forgetNext();
     void load(const QByteArray& location, bool play, Done done = {});
     void ask(const char* name, std::function<void(const mpv_node* value)> then);
@@ -116,7 +118,14 @@ private:
     QElapsedTimer m_sinceData;     // since the demuxer last took in sound
     QElapsedTimer m_sincePosition; // since the position last moved
     double m_cacheEnd = -1;
-    qint64 m_residentAtData = 0; // the process's memory when m_sinceData started
+    // The stream's read position (bytes) as last answered, and as first
+    // answered after the demuxer last took in sound (-1: not yet). An epoch
+    // tells answers to asks made before the base was last reset.
+    qint64 m_bytesRead = -1;
+    qint64 m_bytesAtData = -1;
+    quint64 m_bytesEpoch = 0;
+    bool m_askingBytes = false;
+    qint64 m_residentAtData = 0; // the process's memory when the base was reset
     bool m_demuxerBusy = false;  // reading, neither full nor at the end
     bool m_pausedForCache = false;
     bool m_receivedAll = false;   // the demuxer read to the end of the stream
