@@ -251,6 +251,28 @@ private slots:
         }
     }
 
+    // The media controls name the mode they want: it is reached in one
+    // change, and naming the mode in force changes nothing.
+    void settingAModeIsOneChange()
+    {
+        Fixture f;
+        f.start();
+        QSignalSpy repeatChanges(f.state.get(), &PlayerScreenState::repeatChanged);
+        QSignalSpy shuffleChanges(f.state.get(), &PlayerScreenState::shuffleChanged);
+        f.state->setRepeat(RepeatMode::One);
+        f.state->setRepeat(RepeatMode::One);
+        QCOMPARE(f.state->repeat(), QStringLiteral("one"));
+        QCOMPARE(repeatChanges.count(), 1);
+        f.state->setShuffle(true);
+        f.state->setShuffle(true);
+        QVERIFY(f.state->shuffle());
+        QCOMPARE(shuffleChanges.count(), 1);
+        // Shuffle on drew an order; setting it on again keeps that order.
+        const QList<int> order = f.state->shuffleOrder();
+        f.state->setShuffle(true);
+        QCOMPARE(f.state->shuffleOrder(), order);
+    }
+
     void shuffleRedrawnOrOffIsAnnounced()
     {
         Fixture f(QString(), QStringList{QStringLiteral("1.mp3"), QStringLiteral("2.mp3"),
