@@ -12,43 +12,34 @@ namespace {
 
 struct Loop
 {
-    QLatin1StringView repeat;
+    RepeatMode repeat;
     QLatin1StringView status;
 };
 
-// In the order the repeat button cycles through them.
 constexpr std::array<Loop, 3> kLoops = {{
-    {QLatin1StringView("off"), QLatin1StringView("None")},
-    {QLatin1StringView("all"), QLatin1StringView("Playlist")},
-    {QLatin1StringView("one"), QLatin1StringView("Track")},
+    {RepeatMode::Off, QLatin1StringView("None")},
+    {RepeatMode::All, QLatin1StringView("Playlist")},
+    {RepeatMode::One, QLatin1StringView("Track")},
 }};
-
-int cycleIndexOf(const QString& repeat)
-{
-    const auto it = std::find_if(kLoops.begin(), kLoops.end(),
-                                 [&](const Loop& loop) { return loop.repeat == repeat; });
-    return it == kLoops.end() ? -1 : int(it - kLoops.begin());
-}
 
 } // namespace
 
 namespace MprisMapping {
 
-QString loopStatus(const QString& repeat)
+QString loopStatus(RepeatMode repeat)
 {
-    const int i = cycleIndexOf(repeat);
-    return i < 0 ? QString(kLoops[0].status) : QString(kLoops[i].status);
+    const auto it = std::find_if(kLoops.begin(), kLoops.end(),
+                                 [&](const Loop& loop) { return loop.repeat == repeat; });
+    return QString(it == kLoops.end() ? kLoops[0].status : it->status);
 }
 
-std::optional<int> repeatSteps(const QString& repeat, const QString& loopStatus)
+std::optional<RepeatMode> repeatMode(const QString& loopStatus)
 {
     const auto it = std::find_if(kLoops.begin(), kLoops.end(),
                                  [&](const Loop& loop) { return loop.status == loopStatus; });
-    const int from = cycleIndexOf(repeat);
-    if (it == kLoops.end() || from < 0)
+    if (it == kLoops.end())
         return std::nullopt;
-    const int to = int(it - kLoops.begin());
-    return (to - from + int(kLoops.size())) % int(kLoops.size());
+    return it->repeat;
 }
 
 SeekStep seekBy(qint64 position, qint64 duration, qint64 offset)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "player/RepeatMode.h"
+
 #include <QDBusObjectPath>
 #include <QString>
 #include <QVariantMap>
@@ -12,11 +14,10 @@ class Song;
 // controls (MPRIS). Pure functions, so every rule is checked without a bus.
 namespace MprisMapping {
 
-// "off", "all", "one" <-> "None", "Playlist", "Track".
-QString loopStatus(const QString& repeat);
-// How many steps of the repeat cycle lead from one mode to the one a loop
-// status names; nullopt for a status that names none.
-std::optional<int> repeatSteps(const QString& repeat, const QString& loopStatus);
+// Off, All, One <-> "None", "Playlist", "Track".
+QString loopStatus(RepeatMode repeat);
+// The mode a loop status names; nullopt for a status that names none.
+std::optional<RepeatMode> repeatMode(const QString& loopStatus);
 
 // What a relative seek asks for: past the end it means the next song.
 struct SeekStep

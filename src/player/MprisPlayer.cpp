@@ -39,14 +39,13 @@ QString MprisPlayer::playbackStatus() const
 
 QString MprisPlayer::loopStatus() const
 {
-    return MprisMapping::loopStatus(m_state.repeat());
+    return MprisMapping::loopStatus(m_state.repeatMode());
 }
 
 void MprisPlayer::setLoopStatus(const QString& status)
 {
-    const std::optional<int> steps = MprisMapping::repeatSteps(m_state.repeat(), status);
-    for (int i = 0; i < steps.value_or(0); ++i)
-        m_state.cycleRepeat();
+    if (const std::optional<RepeatMode> mode = MprisMapping::repeatMode(status))
+        m_state.setRepeat(*mode);
 }
 
 bool MprisPlayer::shuffle() const
@@ -56,8 +55,7 @@ bool MprisPlayer::shuffle() const
 
 void MprisPlayer::setShuffle(bool shuffle)
 {
-    if (shuffle != m_state.shuffle())
-        m_state.toggleShuffle();
+    m_state.setShuffle(shuffle);
 }
 
 QVariantMap MprisPlayer::metadata() const
@@ -119,16 +117,16 @@ void MprisPlayer::Seek(qlonglong offset)
         MprisMapping::seekBy(m_state.position(), m_state.duration(), offset);
     if (step.kind == MprisMapping::SeekStep::Next)
         m_state.nextTrack();
-    else if (step.kind == MprisMapping::SeekStep::SeekTo && m_state.player())
-        m_state.player()->seek(step.target);
+    else if (step.kind == MprisMapping::SeekStep::SeekTo)
+        m_state.seekTo(step.target);
 }
 
 void MprisPlayer::SetPosition(const QDBusObjectPath& trackId, qlonglong position)
 {
     const std::optional<qint64> target =
         MprisMapping::positionTarget(trackId, m_state.index(), position, m_state.duration());
-    if (target && m_state.player())
-        m_state.player()->seek(*target);
+    if (target)
+        m_state.seekTo(*target);
 }
 
 void MprisPlayer::OpenUri(const QString&) {}

@@ -13,8 +13,7 @@ class PlayerScreenState;
 
 // The desktop's media controls (org.mpris.MediaPlayer2.Player). Every
 // request goes through the state's own operations, the ones the on-screen
-// controls call; only a seek goes to the engine directly, as the seek slider's
-// does.
+// controls and keys call.
 class MprisPlayer : public QDBusAbstractAdaptor
 {
     Q_OBJECT

@@ -66,9 +66,8 @@ void PlayerScreenState::prepareSearch()
         return;
     // The copy shares the songs' data, which neither thread changes.
     try {
-        m_pendingIndex = std::async(std::launch::async, [songs = m_songs] {
-            return std::make_unique<SearchIndex>(songs);
-        });
+        m_pendingIndex = std::async(
+            std::launch::async, [songs = m_songs] { return std::make_unique<SearchIndex>(songs); });
         if (!m_artistIndex) {
             m_pendingArtists = std::async(std::launch::async, [songs = m_songs] {
                 return std::make_unique<ArtistIndex>(songs);
@@ -127,8 +126,8 @@ void PlayerScreenState::onCompleted(bool completed)
         followJoin();
         return;
     }
-    if (m_repeat == QLatin1StringView("one")) {
-        m_player->seek(0);
+    if (m_repeat == RepeatMode::One) {
+        seekTo(0);
         m_player->play();
     } else {
         nextTrack();
@@ -180,7 +179,7 @@ void PlayerScreenState::followJoin()
 
 int PlayerScreenState::followingIndex() const
 {
-    return m_repeat == QLatin1StringView("one") ? m_index : neighbour(1);
+    return m_repeat == RepeatMode::One ? m_index : neighbour(1);
 }
 
 void PlayerScreenState::announceNext()
@@ -223,8 +222,7 @@ void PlayerScreenState::nextTrack()
 void PlayerScreenState::prevTrack()
 {
     if (m_position / 1'000'000 >= kRestartAfterSeconds) {
-        if (m_player)
-            m_player->seek(0);
+        seekTo(0);
         return;
     }
     loadTrack(neighbour(-1));
@@ -245,7 +243,14 @@ void PlayerScreenState::buildShuffle()
 
 void PlayerScreenState::toggleShuffle()
 {
-    m_shuffle = !m_shuffle;
+    setShuffle(!m_shuffle);
+}
+
+void PlayerScreenState::setShuffle(bool shuffle)
+{
+    if (m_shuffle == shuffle)
+        return;
+    m_shuffle = shuffle;
     emit shuffleChanged();
     if (m_shuffle)
         buildShuffle();
@@ -255,19 +260,50 @@ void PlayerScreenState::toggleShuffle()
 
 void PlayerScreenState::cycleRepeat()
 {
-    if (m_repeat == QLatin1StringView("off"))
-        m_repeat = QStringLiteral("all");
-    else if (m_repeat == QLatin1StringView("all"))
-        m_repeat = QStringLiteral("one");
-    else
-        m_repeat = QStringLiteral("off");
+    switch (m_repeat) {
+    case RepeatMode::Off:
+        setRepeat(RepeatMode::All);
+        break;
+    case RepeatMode::All:
+        setRepeat(RepeatMode::One);
+        break;
+    case RepeatMode::One:
+        setRepeat(RepeatMode::Off);
+        break;
+    }
+}
+
+void PlayerScreenState::setRepeat(RepeatMode mode)
+{
+    if (m_repeat == mode)
+        return;
+    m_repeat = mode;
     emit repeatChanged();
     announceNext();
 }
 
+QString PlayerScreenState::repeat() const
+{
+    switch (m_repeat) {
+    case RepeatMode::All:
+        return QStringLiteral("all");
+    case RepeatMode::One:
+        return QStringLiteral("one");
+    case RepeatMode::Off:
+        break;
+    }
+    return QStringLiteral("off");
+}
+
 QString PlayerScreenState::repeatGlyph() const
 {
-    return m_repeat == QLatin1StringView("one") ? QStringLiteral("↻¹") : QStringLiteral("↻");
+    return m_repeat == RepeatMode::One ? QStringLiteral("↻¹") : QStringLiteral("↻");
+}
+
+void PlayerScreenState::seekTo(qint64 position)
+{
+    if (m_player)
+        m_player->seek(position);
 }
 
 // Settings ---------------------------------------------------------------------
@@ -458,8 +494,7 @@ void PlayerScreenState::endSeekDrag(double value)
 {
     m_dragging = false;
     emit draggingChanged();
-    if (m_player)
-        m_player->seek(seekTarget(value));
+    seekTo(seekTarget(value));
 }
 
 // Keyboard ---------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "player/AudioEngine.h"
 #include "player/LikeSet.h"
 #include "player/PreferenceStore.h"
+#include "player/RepeatMode.h"
 
 #include <QList>
 #include <QObject>
@@ -36,10 +37,10 @@ class PlayerScreenState : public QObject
     Q_PROPERTY(qint64 position READ position NOTIFY positionChanged)
     Q_PROPERTY(qint64 duration READ duration NOTIFY durationChanged)
     Q_PROPERTY(bool dragging READ dragging NOTIFY draggingChanged)
-    Q_PROPERTY(AppView::Value view READ view WRITE setView NOTIFY viewChanged)
+    Q_PROPERTY(AppView::Value view READ view NOTIFY viewChanged)
     Q_PROPERTY(QString artist READ artist NOTIFY artistChanged)
     Q_PROPERTY(QString query READ query NOTIFY queryChanged)
-    Q_PROPERTY(bool showQueue READ showQueue WRITE setShowQueue NOTIFY showQueueChanged)
+    Q_PROPERTY(bool showQueue READ showQueue NOTIFY showQueueChanged)
     Q_PROPERTY(int bass READ bass NOTIFY bassChanged)
     Q_PROPERTY(QStringList liked READ liked NOTIFY likedChanged)
     Q_PROPERTY(int songCount READ songCount CONSTANT)
@@ -73,10 +74,12 @@ public:
     int index() const { return m_index; }
     bool playing() const { return m_playing; }
     bool shuffle() const { return m_shuffle; }
-    QString repeat() const { return m_repeat; }
+    RepeatMode repeatMode() const { return m_repeat; }
+    // The mode's name: "off", "all" or "one".
+    QString repeat() const;
     // The repeat button: "↻¹" for one song, "↻" otherwise; lit unless off.
     QString repeatGlyph() const;
-    bool repeatActive() const { return m_repeat != QLatin1StringView("off"); }
+    bool repeatActive() const { return m_repeat != RepeatMode::Off; }
     double volume() const { return m_volume; }
     qint64 position() const { return m_position; }
     qint64 duration() const { return m_duration; }
@@ -114,7 +117,12 @@ public:
     Q_INVOKABLE void nextTrack();
     Q_INVOKABLE void prevTrack();
     Q_INVOKABLE void toggleShuffle();
+    void setShuffle(bool shuffle);
     Q_INVOKABLE void cycleRepeat();
+    void setRepeat(RepeatMode mode);
+    // Every jump within the current song: the seek slider's, the restart of
+    // previous, the media controls'.
+    void seekTo(qint64 position);
     void buildShuffle();
 
     // Settings.
@@ -136,8 +144,8 @@ public:
     Q_INVOKABLE void handleKey(int key, bool autoRepeat);
 
     // Views.
-    void setView(AppView::Value view);
-    void setShowQueue(bool show);
+    Q_INVOKABLE void setView(AppView::Value view);
+    Q_INVOKABLE void setShowQueue(bool show);
     Q_INVOKABLE void editQuery(const QString& text);
     // The HOME button and the clear control: empty query and field, view home.
     Q_INVOKABLE void clearQuery();
@@ -194,7 +202,7 @@ private:
     int m_index = 0;
     bool m_playing = false;
     bool m_shuffle = false;
-    QString m_repeat = QStringLiteral("off");
+    RepeatMode m_repeat = RepeatMode::Off;
     double m_volume = 0.8;
     qint64 m_position = 0;
     qint64 m_duration = 0;

@@ -53,9 +53,9 @@ Item {
                         objectName: "backToArtists"
                         Accessible.role: Accessible.Button
                         Accessible.name: "Back to artists"
-                        Accessible.onPressAction: page.screenState.view = AppView.Artists
+                        Accessible.onPressAction: page.screenState.setView(AppView.Artists)
                         anchors.fill: parent
-                        onClicked: page.screenState.view = AppView.Artists
+                        onClicked: page.screenState.setView(AppView.Artists)
                     }
                 }
 

@@ -338,7 +338,7 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 glyph: "≡"
                 active: bar.screenState.showQueue
-                onTap: bar.screenState.showQueue = !bar.screenState.showQueue
+                onTap: bar.screenState.setShowQueue(!bar.screenState.showQueue)
             }
         }
     }

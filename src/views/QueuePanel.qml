@@ -43,7 +43,7 @@ Rectangle {
                 objectName: "closeQueue"
                 Accessible.role: Accessible.Button
                 Accessible.name: "Close queue"
-                Accessible.onPressAction: panel.screenState.showQueue = false
+                Accessible.onPressAction: panel.screenState.setShowQueue(false)
                 text: "✕"
                 color: Theme.muted
                 font.family: Theme.pixelFace
@@ -51,7 +51,7 @@ Rectangle {
 
                 MouseArea {
                     anchors.fill: parent
-                    onClicked: panel.screenState.showQueue = false
+                    onClicked: panel.screenState.setShowQueue(false)
                 }
             }
         }

@@ -76,7 +76,7 @@ Rectangle {
                 glyph: "⌕"
                 label: "SEARCH"
                 active: sidebar.screenState.view === AppView.Search
-                onTap: sidebar.screenState.view = AppView.Search
+                onTap: sidebar.screenState.setView(AppView.Search)
             }
 
             NavBtn {
@@ -85,7 +85,7 @@ Rectangle {
                 glyph: "♥"
                 label: "LIKED"
                 active: sidebar.screenState.view === AppView.Liked
-                onTap: sidebar.screenState.view = AppView.Liked
+                onTap: sidebar.screenState.setView(AppView.Liked)
             }
 
             NavBtn {
@@ -94,7 +94,7 @@ Rectangle {
                 glyph: "▦"
                 label: "ARTISTS"
                 active: sidebar.screenState.view === AppView.Artists
-                onTap: sidebar.screenState.view = AppView.Artists
+                onTap: sidebar.screenState.setView(AppView.Artists)
             }
         }
 

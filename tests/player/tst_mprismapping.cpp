@@ -16,43 +16,37 @@ class TestMprisMapping : public QObject
 private slots:
     void loopStatusNamesTheRepeatMode_data()
     {
-        QTest::addColumn<QString>("repeat");
+        QTest::addColumn<int>("repeat");
         QTest::addColumn<QString>("status");
-        QTest::newRow("off") << QStringLiteral("off") << QStringLiteral("None");
-        QTest::newRow("all") << QStringLiteral("all") << QStringLiteral("Playlist");
-        QTest::newRow("one") << QStringLiteral("one") << QStringLiteral("Track");
+        QTest::newRow("off") << int(RepeatMode::Off) << QStringLiteral("None");
+        QTest::newRow("all") << int(RepeatMode::All) << QStringLiteral("Playlist");
+        QTest::newRow("one") << int(RepeatMode::One) << QStringLiteral("Track");
     }
     void loopStatusNamesTheRepeatMode()
     {
-        QFETCH(QString, repeat);
+        QFETCH(int, repeat);
         QFETCH(QString, status);
-        QCOMPARE(MprisMapping::loopStatus(repeat), status);
-        QCOMPARE(MprisMapping::repeatSteps(repeat, status), std::optional<int>(0));
+        QCOMPARE(MprisMapping::loopStatus(RepeatMode(repeat)), status);
+        QCOMPARE(MprisMapping::repeatMode(status), std::optional<RepeatMode>(RepeatMode(repeat)));
     }
 
-    void settingALoopStatusStepsTheRepeatCycle_data()
+    void settingALoopStatusNamesOneMode_data()
     {
-        QTest::addColumn<QString>("repeat");
         QTest::addColumn<QString>("status");
-        QTest::addColumn<int>("steps"); // -1: ignored
-        QTest::newRow("off to Playlist")
-            << QStringLiteral("off") << QStringLiteral("Playlist") << 1;
-        QTest::newRow("off to Track") << QStringLiteral("off") << QStringLiteral("Track") << 2;
-        QTest::newRow("all to None") << QStringLiteral("all") << QStringLiteral("None") << 2;
-        QTest::newRow("one to None") << QStringLiteral("one") << QStringLiteral("None") << 1;
-        QTest::newRow("one to Playlist")
-            << QStringLiteral("one") << QStringLiteral("Playlist") << 2;
-        QTest::newRow("unknown status") << QStringLiteral("all") << QStringLiteral("Shuffle") << -1;
-        QTest::newRow("lower case") << QStringLiteral("off") << QStringLiteral("track") << -1;
-        QTest::newRow("empty") << QStringLiteral("off") << QString() << -1;
+        QTest::addColumn<int>("repeat"); // -1: ignored
+        QTest::newRow("None") << QStringLiteral("None") << int(RepeatMode::Off);
+        QTest::newRow("Playlist") << QStringLiteral("Playlist") << int(RepeatMode::All);
+        QTest::newRow("Track") << QStringLiteral("Track") << int(RepeatMode::One);
+        QTest::newRow("unknown status") << QStringLiteral("Shuffle") << -1;
+        QTest::newRow("lower case") << QStringLiteral("track") << -1;
+        QTest::newRow("empty") << QString() << -1;
     }
-    void settingALoopStatusStepsTheRepeatCycle()
+    void settingALoopStatusNamesOneMode()
     {
-        QFETCH(QString, repeat);
         QFETCH(QString, status);
-        QFETCH(int, steps);
-        const std::optional<int> got = MprisMapping::repeatSteps(repeat, status);
-        QCOMPARE(got.value_or(-1), steps);
+        QFETCH(int, repeat);
+        const std::optional<RepeatMode> got = MprisMapping::repeatMode(status);
+        QCOMPARE(got ? int(*got) : -1, repeat);
     }
 
     void relativeSeek_data()

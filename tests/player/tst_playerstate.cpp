@@ -189,7 +189,8 @@ private slots:
 
     // The engine is told, whenever the answer changes, which song the
     // completion rule would start, so that it can join it with no silence.
-    // Steps: "load N" (N a place in the playing order), "shuffle", "repeat".
+    // Steps: "load N" (N a place in the playing order), "shuffle", "repeat",
+    // "set off", "set all", "set one".
     void announcedNextFollowsTheCompletionRule_data()
     {
         QTest::addColumn<QStringList>("steps");
@@ -206,6 +207,11 @@ private slots:
             << steps("load 4,repeat") << 0 << 2;
         QTest::newRow("repeat one: the song itself") << steps("load 3,repeat,repeat") << 3 << 3;
         QTest::newRow("repeat back to off") << steps("load 3,repeat,repeat,repeat") << 4 << 4;
+        QTest::newRow("set one: told once") << steps("load 3,set one") << 3 << 3;
+        QTest::newRow("set the same mode: not told again")
+            << steps("load 3,set one,set one") << 3 << 3;
+        QTest::newRow("set one straight back to off") << steps("load 3,set one,set off") << 4 << 4;
+        QTest::newRow("set all from one") << steps("load 3,set one,set all") << 4 << 4;
         QTest::newRow("shuffle on") << steps("shuffle,load 2") << 3 << -1;
         QTest::newRow("shuffle, the last place wraps") << steps("shuffle,load 4") << 0 << -1;
         QTest::newRow("shuffle and repeat one") << steps("shuffle,load 1,repeat,repeat") << 1 << -1;
@@ -225,6 +231,12 @@ private slots:
                                        : step.mid(5).toInt());
             else if (step == QLatin1String("shuffle"))
                 f.state->toggleShuffle();
+            else if (step == QLatin1String("set off"))
+                f.state->setRepeat(RepeatMode::Off);
+            else if (step == QLatin1String("set all"))
+                f.state->setRepeat(RepeatMode::All);
+            else if (step == QLatin1String("set one"))
+                f.state->setRepeat(RepeatMode::One);
             else
                 f.state->cycleRepeat();
         }
@@ -237,6 +249,28 @@ private slots:
             f.engine->reportCompleted(true);
             QCOMPARE(f.state->index(), next);
         }
+    }
+
+    // The media controls name the mode they want: it is reached in one
+    // change, and naming the mode in force changes nothing.
+    void settingAModeIsOneChange()
+    {
+        Fixture f;
+        f.start();
+        QSignalSpy repeatChanges(f.state.get(), &PlayerScreenState::repeatChanged);
+        QSignalSpy shuffleChanges(f.state.get(), &PlayerScreenState::shuffleChanged);
+        f.state->setRepeat(RepeatMode::One);
+        f.state->setRepeat(RepeatMode::One);
+        QCOMPARE(f.state->repeat(), QStringLiteral("one"));
+        QCOMPARE(repeatChanges.count(), 1);
+        f.state->setShuffle(true);
+        f.state->setShuffle(true);
+        QVERIFY(f.state->shuffle());
+        QCOMPARE(shuffleChanges.count(), 1);
+        // Shuffle on drew an order; setting it on again keeps that order.
+        const QList<int> order = f.state->shuffleOrder();
+        f.state->setShuffle(true);
+        QCOMPARE(f.state->shuffleOrder(), order);
     }
 
     void shuffleRedrawnOrOffIsAnnounced()
