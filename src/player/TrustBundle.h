@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryFile>
+
+// libmpv takes one CA file and then ignores the system store, so the two are
+// joined into one file that lives as long as this object.
+class TrustBundle
+{
+public:
+    // Joins the system store and caFile; returns the joined file's name, or
+    // an empty text when caFile is empty or no file could be made.
+    QString write(const QString& caFile);
+
+private:
+    QTemporaryFile m_file;
+};
