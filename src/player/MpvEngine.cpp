@@ -3,6 +3,7 @@
 #include "player/MpvLibrary.h"
 
 #include <QFile>
+#include <QLoggingCategory>
 #include <QMetaObject>
 
 #include <algorithm>
@@ -11,6 +12,10 @@
 #include <utility>
 
 namespace {
+
+// What the engine made of libmpv's events, for diagnosis; quiet unless
+// QT_LOGGING_RULES turns it on.
+Q_LOGGING_CATEGORY(lcEngine, "tavro.engine", QtWarningMsg)
 
 // Every libmpv property the engine touches, named once.
 constexpr const char* kPause = "pause";
@@ -339,6 +344,9 @@ void MpvEngine::onEndFile(const mpv_event& event)
     // network failure its end is taken for a cut.
     const bool whole =
         end->reason == MPV_END_FILE_REASON_EOF && end->error == 0 && !m_transportFault;
+    qCInfo(lcEngine) << "entry" << m_entry << "ended" << (whole ? "whole" : "cut") << "- reason"
+                     << end->reason << "error" << api.errorString(end->error) << "transport fault"
+                     << m_transportFault;
     if (whole && !m_next.isEmpty()) {
         joinNext();
         return;
@@ -369,10 +377,12 @@ void MpvEngine::joinNext()
     m_stallCheck.stop();
     m_joined = true;
     if (appended) {
+        qCDebug(lcEngine) << "joined the next song as entry" << entry << next;
         m_entry = entry;
     } else {
         // It went on to an entry that was being replaced as the song ended:
         // the song that should follow takes its place, after a short silence.
+        qCDebug(lcEngine) << "the next song was not appended in time; opening" << next;
         m_entry = -1;
         load(next, true);
     }
@@ -394,6 +404,8 @@ void MpvEngine::onLogMessage(const mpv_event& event)
             m_transportFault = false;
         else
             m_transportFault = m_transportFault || error;
+        qCInfo(lcEngine).noquote() << (error ? "transport fault:" : "transport warning:")
+                                   << QByteArray(message->text).trimmed();
     }
     for (const char* decoder : kDecoderLogs) {
         if (error && qstrcmp(message->prefix, decoder) == 0) {
@@ -432,6 +444,7 @@ void MpvEngine::onCacheState(const mpv_node* state)
 void MpvEngine::onEnd()
 {
     if (!m_transportFault) {
+        qCDebug(lcEngine) << "entry" << m_entry << "reached its end, received whole";
         reportCompleted(true);
         return;
     }
@@ -441,8 +454,13 @@ void MpvEngine::onEnd()
     };
     ask(kFileSize, [this, check, bytes](const mpv_node* sizeValue) {
         ask(kStreamPos, [this, check, size = bytes(sizeValue), bytes](const mpv_node* read) {
-            if (check == m_endCheck && m_entryStarted && size > 0 && bytes(read) >= 0 &&
-                size - bytes(read) <= kTailBytes)
+            if (check != m_endCheck || !m_entryStarted)
+                return;
+            const bool whole = size > 0 && bytes(read) >= 0 && size - bytes(read) <= kTailBytes;
+            qCInfo(lcEngine) << "entry" << m_entry << "reached its end after a transport fault,"
+                             << bytes(read) << "of" << size
+                             << "bytes read:" << (whole ? "whole" : "not taken as whole");
+            if (whole)
                 reportCompleted(true);
         });
     });
@@ -485,8 +503,13 @@ void MpvEngine::checkStall()
     const bool frozen = m_restarted && !m_paused && !retrying &&
                         (!m_pausedForCache || dataStopped) &&
                         m_sincePosition.elapsed() >= kFrozenMs;
-    if (starved || frozen || undecodable)
+    if (starved || frozen || undecodable) {
+        qCInfo(lcEngine) << "entry" << m_entry << "cut by the stall check:"
+                         << (starved  ? "memory grows while no sound comes in"
+                             : frozen ? "the position stands still"
+                                      : "the decoder keeps failing");
         cut();
+    }
 }
 
 // Ends the item as a cut song: libmpv stops reading it, and it is not
@@ -574,6 +597,7 @@ void MpvEngine::setFlag(const char* name, bool value)
 
 void MpvEngine::open(const QString& url, bool play, Done done)
 {
+    qCDebug(lcEngine) << "open" << url << (play ? "playing" : "paused");
     m_entry = -1;
     m_entryStarted = false;
     m_restarted = false;
@@ -688,6 +712,7 @@ void MpvEngine::syncNext()
     if (m_nextEntry != -1 && (!wanted || m_nextEntryUrl != m_next)) {
         // The playlist holds the current entry and this one: clearing it
         // drops this one and cancels its fetch.
+        qCDebug(lcEngine) << "dropping the appended entry" << m_nextEntry;
         const char* args[] = {"playlist-clear", nullptr};
         command(args);
         forgetNext();
@@ -695,6 +720,7 @@ void MpvEngine::syncNext()
     if (m_nextEntry != -1 || !wanted)
         return;
     m_appending = true;
+    qCDebug(lcEngine) << "appending the next song" << m_next;
     const char* args[] = {"loadfile", m_next.constData(), "append", nullptr};
     command(args,
             [this, url = m_next, generation = m_generation](int error, const mpv_node* result) {
@@ -704,6 +730,7 @@ void MpvEngine::syncNext()
                     entry->format == MPV_FORMAT_INT64) {
                     m_nextEntry = entry->u.int64;
                     m_nextEntryUrl = url;
+                    qCDebug(lcEngine) << "appended the next song as entry" << m_nextEntry;
                 }
                 syncNext();
             });
