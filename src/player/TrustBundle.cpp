@@ -2,17 +2,11 @@
 
 #include <QFile>
 
-namespace {
-
-constexpr const char* kSystemTrust = "/etc/ssl/certs/ca-certificates.crt";
-
-} // namespace
-
 QString TrustBundle::write(const QString& caFile)
 {
     if (caFile.isEmpty() || !m_file.open())
         return {};
-    for (const QString& path : {QString::fromLatin1(kSystemTrust), caFile}) {
+    for (const QString& path : {QString::fromLatin1(kSystemStore), caFile}) {
         QFile part(path);
         if (part.open(QIODevice::ReadOnly)) {
             m_file.write(part.readAll());

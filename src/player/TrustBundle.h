@@ -8,6 +8,9 @@
 class TrustBundle
 {
 public:
+    // Debian's store of the certificates the system trusts.
+    static constexpr const char* kSystemStore = "/etc/ssl/certs/ca-certificates.crt";
+
     // Joins the system store and caFile; returns the joined file's name, or
     // an empty text when caFile is empty or no file could be made.
     QString write(const QString& caFile);
