@@ -7,6 +7,7 @@
 // Prints, per case: the peak resident memory, its rise over the engine at
 // rest, the CPU used in % of one core, and how the song ended.
 #include "player/MpvEngine.h"
+#include "player/ProcessSettings.h"
 #include "support/MisbehavingServer.h"
 #include "support/SongServer.h"
 
@@ -62,6 +63,7 @@ int runOne(const QString& url, int seconds)
 {
     if (!MpvEngine::initialise().isEmpty())
         return 1;
+    applyProcessSettings();
     MpvEngine engine({SongServer::caFile(), QStringLiteral("null")});
     const double atRest = residentMb();
     double peak = atRest;

@@ -14,6 +14,7 @@
 #include "catalogue/Deployment.h"
 #include "player/MpvEngine.h"
 #include "player/PlayerScreenState.h"
+#include "player/ProcessSettings.h"
 #include "views/TavroApp.h"
 
 #include <QElapsedTimer>
@@ -127,6 +128,7 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "%s\n", qPrintable(problem));
         return 1;
     }
+    applyProcessSettings();
     TavroApp tavro(mode == "joins" ? joinSongs(argc, argv) : builtInDeployment());
     QQuickWindow* window = tavro.window();
     if (window == nullptr)

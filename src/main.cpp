@@ -1,5 +1,6 @@
 #include "catalogue/Deployment.h"
 #include "player/MpvEngine.h"
+#include "player/ProcessSettings.h"
 #include "views/TavroApp.h"
 
 #include <QGuiApplication>
@@ -16,6 +17,7 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "%s\n", qPrintable(problem));
         return 1;
     }
+    applyProcessSettings();
     TavroApp tavro(builtInDeployment());
     return tavro.exec();
 }

@@ -8,6 +8,7 @@
 #include "catalogue/Catalogue.h"
 #include "player/MpvEngine.h"
 #include "player/PlayerScreenState.h"
+#include "player/ProcessSettings.h"
 #include "player/SettingsStore.h"
 #include "support/SongServer.h"
 #include "support/Watchdog.h"
@@ -175,6 +176,7 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "%s\n", qPrintable(problem));
         return 1;
     }
+    applyProcessSettings();
     SongServer server;
     if (!server.start()) {
         std::fprintf(stderr, "soak: the song server did not start\n");

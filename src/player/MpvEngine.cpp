@@ -1,21 +1,21 @@
 #include "player/MpvEngine.h"
 
-#include <mpv/client.h>
+#include "player/MpvLibrary.h"
 
 #include <QFile>
+#include <QLoggingCategory>
 #include <QMetaObject>
 
 #include <algorithm>
-#include <clocale>
 #include <cmath>
-#include <dlfcn.h>
-#include <malloc.h>
 #include <unistd.h>
 #include <utility>
 
 namespace {
 
-constexpr const char* kLibrary = "libmpv.so.2";
+// What the engine made of libmpv's events, for diagnosis; quiet unless
+// QT_LOGGING_RULES turns it on.
+Q_LOGGING_CATEGORY(lcEngine, "tavro.engine", QtWarningMsg)
 
 // Every libmpv property the engine touches, named once.
 constexpr const char* kPause = "pause";
@@ -79,35 +79,7 @@ constexpr double kNextAheadSeconds = 10;
 constexpr const char* kCacheAhead = "4MiB";
 constexpr const char* kCacheBehind = "1MiB";
 
-constexpr int kMmapThreshold = 128 * 1024;
-
-constexpr const char* kSystemTrust = "/etc/ssl/certs/ca-certificates.crt";
-
-// The client API, resolved from the library loaded at start-up.
-struct Api
-{
-    decltype(&mpv_create) create = nullptr;
-    decltype(&mpv_initialize) initialize = nullptr;
-    decltype(&mpv_terminate_destroy) terminateDestroy = nullptr;
-    decltype(&mpv_set_option_string) setOptionString = nullptr;
-    decltype(&mpv_observe_property) observeProperty = nullptr;
-    decltype(&mpv_set_wakeup_callback) setWakeupCallback = nullptr;
-    decltype(&mpv_wait_event) waitEvent = nullptr;
-    decltype(&mpv_command_async) commandAsync = nullptr;
-    decltype(&mpv_set_property_async) setPropertyAsync = nullptr;
-    decltype(&mpv_get_property_async) getPropertyAsync = nullptr;
-    decltype(&mpv_request_log_messages) requestLogMessages = nullptr;
-    decltype(&mpv_error_string) errorString = nullptr;
-};
-
-Api api;
-bool apiLoaded = false;
-
-template <typename F> bool resolve(void* library, F& function, const char* name)
-{
-    function = reinterpret_cast<F>(dlsym(library, name));
-    return function != nullptr;
-}
+const MpvLibrary::Api& api = MpvLibrary::api();
 
 template <typename T> const T* valueOf(const mpv_event_property* property, mpv_format format)
 {
@@ -141,63 +113,11 @@ qint64 toMicroseconds(double seconds)
     return static_cast<qint64>(std::llround(seconds * 1e6));
 }
 
-// libmpv takes one CA file and then ignores the system store, so the two are
-// joined into one file that lives as long as the engine.
-QString writeTrustFile(QTemporaryFile& file, const QString& caFile)
-{
-    if (caFile.isEmpty() || !file.open())
-        return {};
-    for (const QString& path : {QString::fromLatin1(kSystemTrust), caFile}) {
-        QFile part(path);
-        if (part.open(QIODevice::ReadOnly)) {
-            file.write(part.readAll());
-            file.write("\n");
-        }
-    }
-    file.flush();
-    return file.fileName();
-}
-
 } // namespace
 
 QString MpvEngine::initialise()
 {
-    if (apiLoaded)
-        return {};
-    void* library = dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr) {
-        return QStringLiteral("TAVRO FM cannot play music: %1 could not be loaded (%2). "
-                              "Install libmpv (Debian: apt install libmpv2).")
-            .arg(QLatin1StringView(kLibrary), QString::fromLocal8Bit(dlerror()));
-    }
-    const bool ok = resolve(library, api.create, "mpv_create") &&
-                    resolve(library, api.initialize, "mpv_initialize") &&
-                    resolve(library, api.terminateDestroy, "mpv_terminate_destroy") &&
-                    resolve(library, api.setOptionString, "mpv_set_option_string") &&
-                    resolve(library, api.observeProperty, "mpv_observe_property") &&
-                    resolve(library, api.setWakeupCallback, "mpv_set_wakeup_callback") &&
-                    resolve(library, api.waitEvent, "mpv_wait_event") &&
-                    resolve(library, api.commandAsync, "mpv_command_async") &&
-                    resolve(library, api.setPropertyAsync, "mpv_set_property_async") &&
-                    resolve(library, api.getPropertyAsync, "mpv_get_property_async") &&
-                    resolve(library, api.requestLogMessages, "mpv_request_log_messages") &&
-                    resolve(library, api.errorString, "mpv_error_string");
-    if (!ok) {
-        dlclose(library);
-        return QStringLiteral("TAVRO FM cannot play music: %1 lacks the client API it needs.")
-            .arg(QLatin1StringView(kLibrary));
-    }
-    // libmpv refuses to start under a locale whose decimal point is not ".";
-    // the GUI application has just set the locale from the environment.
-    std::setlocale(LC_NUMERIC, "C");
-    // Each opened song makes and frees large buffers. With glibc's sliding
-    // mmap threshold, one such free moves later ones onto the heap, which
-    // keeps them: resident memory then grew by 10 MiB steps over a long
-    // session. A fixed threshold hands big buffers back when they are freed.
-    mallopt(M_MMAP_THRESHOLD, kMmapThreshold);
-    mallopt(M_TRIM_THRESHOLD, kMmapThreshold);
-    apiLoaded = true;
-    return {};
+    return MpvLibrary::load();
 }
 
 void MpvEngine::HandleDeleter::operator()(mpv_handle* handle) const
@@ -208,13 +128,13 @@ void MpvEngine::HandleDeleter::operator()(mpv_handle* handle) const
 
 MpvEngine::MpvEngine(const Config& config, QObject* parent) : AudioEngine(parent)
 {
-    Q_ASSERT_X(apiLoaded, "MpvEngine", "initialise() must succeed first");
+    Q_ASSERT_X(MpvLibrary::isLoaded(), "MpvEngine", "initialise() must succeed first");
     m_stallCheck.setInterval(kStallCheckMs);
     connect(&m_stallCheck, &QTimer::timeout, this, &MpvEngine::checkStall);
     mpv_handle* handle = api.create();
     if (handle == nullptr) {
         m_problem = QStringLiteral("TAVRO FM cannot play music: mpv_create failed in %1.")
-                        .arg(QLatin1StringView(kLibrary));
+                        .arg(QLatin1StringView(MpvLibrary::kFileName));
         return;
     }
     m_mpv.reset(handle);
@@ -250,7 +170,7 @@ MpvEngine::MpvEngine(const Config& config, QObject* parent) : AudioEngine(parent
         option("ao", config.audioOutput.toUtf8());
     // The song server is a peer we name: check who it is.
     option("tls-verify", "yes");
-    const QString trust = writeTrustFile(m_trust, config.caFile);
+    const QString trust = m_trust.write(config.caFile);
     if (!trust.isEmpty())
         option("tls-ca-file", trust.toUtf8());
     // Every song is an MP3: read each answer as one, never as a playlist
@@ -279,9 +199,9 @@ MpvEngine::MpvEngine(const Config& config, QObject* parent) : AudioEngine(parent
     option("network-timeout", "10");
 
     if (const int error = api.initialize(handle); error < 0) {
-        m_problem =
-            QStringLiteral("TAVRO FM cannot play music: mpv_initialize failed in %1 (%2).")
-                .arg(QLatin1StringView(kLibrary), QString::fromUtf8(api.errorString(error)));
+        m_problem = QStringLiteral("TAVRO FM cannot play music: mpv_initialize failed in %1 (%2).")
+                        .arg(QLatin1StringView(MpvLibrary::kFileName),
+                             QString::fromUtf8(api.errorString(error)));
         m_mpv.reset();
         return;
     }
@@ -426,6 +346,9 @@ void MpvEngine::onEndFile(const mpv_event& event)
     // network failure its end is taken for a cut.
     const bool whole =
         end->reason == MPV_END_FILE_REASON_EOF && end->error == 0 && !m_transportFault;
+    qCInfo(lcEngine) << "entry" << m_entry << "ended" << (whole ? "whole" : "cut") << "- reason"
+                     << end->reason << "error" << api.errorString(end->error) << "transport fault"
+                     << m_transportFault;
     if (whole && !m_next.isEmpty()) {
         joinNext();
         return;
@@ -456,10 +379,12 @@ void MpvEngine::joinNext()
     m_stallCheck.stop();
     m_joined = true;
     if (appended) {
+        qCDebug(lcEngine) << "joined the next song as entry" << entry << next;
         m_entry = entry;
     } else {
         // It went on to an entry that was being replaced as the song ended:
         // the song that should follow takes its place, after a short silence.
+        qCDebug(lcEngine) << "the next song was not appended in time; opening" << next;
         m_entry = -1;
         load(next, true);
     }
@@ -481,6 +406,8 @@ void MpvEngine::onLogMessage(const mpv_event& event)
             m_transportFault = false;
         else
             m_transportFault = m_transportFault || error;
+        qCInfo(lcEngine).noquote() << (error ? "transport fault:" : "transport warning:")
+                                   << QByteArray(message->text).trimmed();
     }
     for (const char* decoder : kDecoderLogs) {
         if (error && qstrcmp(message->prefix, decoder) == 0) {
@@ -519,6 +446,7 @@ void MpvEngine::onCacheState(const mpv_node* state)
 void MpvEngine::onEnd()
 {
     if (!m_transportFault) {
+        qCDebug(lcEngine) << "entry" << m_entry << "reached its end, received whole";
         reportCompleted(true);
         return;
     }
@@ -528,8 +456,13 @@ void MpvEngine::onEnd()
     };
     ask(kFileSize, [this, check, bytes](const mpv_node* sizeValue) {
         ask(kStreamPos, [this, check, size = bytes(sizeValue), bytes](const mpv_node* read) {
-            if (check == m_endCheck && m_entryStarted && size > 0 && bytes(read) >= 0 &&
-                size - bytes(read) <= kTailBytes)
+            if (check != m_endCheck || !m_entryStarted)
+                return;
+            const bool whole = size > 0 && bytes(read) >= 0 && size - bytes(read) <= kTailBytes;
+            qCInfo(lcEngine) << "entry" << m_entry << "reached its end after a transport fault,"
+                             << bytes(read) << "of" << size
+                             << "bytes read:" << (whole ? "whole" : "not taken as whole");
+            if (whole)
                 reportCompleted(true);
         });
     });
@@ -575,8 +508,13 @@ void MpvEngine::checkStall()
     const bool frozen = m_restarted && !m_paused && !retrying &&
                         (!m_pausedForCache || dataStopped) &&
                         m_sincePosition.elapsed() >= kFrozenMs;
-    if (starved || frozen || undecodable)
+    if (starved || frozen || undecodable) {
+        qCInfo(lcEngine) << "entry" << m_entry << "cut by the stall check:"
+                         << (starved  ? "memory grows while no sound comes in"
+                             : frozen ? "the position stands still"
+                                      : "the decoder keeps failing");
         cut();
+    }
 }
 
 // Ends the item as a cut song: libmpv stops reading it, and it is not
@@ -690,6 +628,7 @@ void MpvEngine::setFlag(const char* name, bool value)
 
 void MpvEngine::open(const QString& url, bool play, Done done)
 {
+    qCDebug(lcEngine) << "open" << url << (play ? "playing" : "paused");
     m_entry = -1;
     m_entryStarted = false;
     m_restarted = false;
@@ -764,7 +703,7 @@ void MpvEngine::setVolume(double percent)
     });
 }
 
-void MpvEngine::setProperty(const QString& name, const QString& value, Done done)
+void MpvEngine::setEngineProperty(const QString& name, const QString& value, Done done)
 {
     send(Held::Setting, [this, key = name.toUtf8(), text = value.toUtf8(), done = std::move(done)] {
         if (!m_mpv)
@@ -805,6 +744,7 @@ void MpvEngine::syncNext()
     if (m_nextEntry != -1 && (!wanted || m_nextEntryUrl != m_next)) {
         // The playlist holds the current entry and this one: clearing it
         // drops this one and cancels its fetch.
+        qCDebug(lcEngine) << "dropping the appended entry" << m_nextEntry;
         const char* args[] = {"playlist-clear", nullptr};
         command(args);
         forgetNext();
@@ -812,6 +752,7 @@ void MpvEngine::syncNext()
     if (m_nextEntry != -1 || !wanted)
         return;
     m_appending = true;
+    qCDebug(lcEngine) << "appending the next song" << m_next;
     const char* args[] = {"loadfile", m_next.constData(), "append", nullptr};
     command(args,
             [this, url = m_next, generation = m_generation](int error, const mpv_node* result) {
@@ -821,6 +762,7 @@ void MpvEngine::syncNext()
                     entry->format == MPV_FORMAT_INT64) {
                     m_nextEntry = entry->u.int64;
                     m_nextEntryUrl = url;
+                    qCDebug(lcEngine) << "appended the next song as entry" << m_nextEntry;
                 }
                 syncNext();
             });

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "player/AudioEngine.h"
+#include "player/TrustBundle.h"
 
 #include <QElapsedTimer>
 #include <QHash>
-#include <QTemporaryFile>
 #include <QTimer>
 
 #include <atomic>
@@ -45,7 +45,7 @@ public:
     void pause() override;
     void seek(qint64 positionUs) override;
     void setVolume(double percent) override;
-    void setProperty(const QString& name, const QString& value, Done done = {}) override;
+    void setEngineProperty(const QString& name, const QString& value, Done done = {}) override;
     void setNext(const QString& url) override;
 
 private:
@@ -95,7 +95,7 @@ private:
     void updatePlaying();
 
     QString m_problem;
-    QTemporaryFile m_trust;
+    TrustBundle m_trust;
     std::unique_ptr<mpv_handle, HandleDeleter> m_mpv;
     std::atomic<bool> m_wakePending{false};
     QHash<quint64, Reply> m_replies;

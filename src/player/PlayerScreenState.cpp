@@ -322,7 +322,7 @@ void PlayerScreenState::applyBass()
         return;
     const QString filter =
         gain == 0 ? QString() : QStringLiteral("bass=g=%1:f=140:w=0.5").arg(gain);
-    m_player->setProperty(kBassProperty, filter);
+    m_player->setEngineProperty(kBassProperty, filter);
 }
 
 void PlayerScreenState::toggleLike(const QString& file)

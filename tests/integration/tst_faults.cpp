@@ -6,6 +6,7 @@
 #include "catalogue/Catalogue.h"
 #include "player/MpvEngine.h"
 #include "player/PlayerScreenState.h"
+#include "player/ProcessSettings.h"
 #include "player/SettingsStore.h"
 #include "support/MisbehavingServer.h"
 #include "support/SongServer.h"
@@ -156,6 +157,7 @@ private slots:
     void initTestCase()
     {
         QCOMPARE(MpvEngine::initialise(), QString());
+        applyProcessSettings();
         QVERIFY(m_server.start());
     }
 

@@ -2,6 +2,7 @@
 #include "catalogue/Catalogue.h"
 #include "player/MpvEngine.h"
 #include "player/PlayerScreenState.h"
+#include "player/ProcessSettings.h"
 #include "support/MisbehavingServer.h"
 #include "support/SongServer.h"
 
@@ -50,6 +51,7 @@ private slots:
     void initTestCase()
     {
         QCOMPARE(MpvEngine::initialise(), QString());
+        applyProcessSettings();
         QVERIFY(m_server.start());
         QVERIFY(m_misbehaving.start());
     }
@@ -164,7 +166,8 @@ private slots:
         };
         for (const Case& c : cases) {
             std::optional<bool> answer;
-            engine->setProperty(QStringLiteral("af"), c.filter, [&](bool ok) { answer = ok; });
+            engine->setEngineProperty(QStringLiteral("af"), c.filter,
+                                      [&](bool ok) { answer = ok; });
             QTRY_VERIFY(answer.has_value());
             QVERIFY2(*answer == c.accepted, qPrintable(c.filter));
         }

@@ -36,7 +36,7 @@ void FakeEngine::setVolume(double percent)
     calls.append(QStringLiteral("volume %1").arg(percent));
 }
 
-void FakeEngine::setProperty(const QString& name, const QString& value, Done done)
+void FakeEngine::setEngineProperty(const QString& name, const QString& value, Done done)
 {
     calls.append(QStringLiteral("%1=%2").arg(name, value));
     m_properties.append(std::move(done));

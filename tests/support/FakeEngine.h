@@ -18,7 +18,7 @@ public:
     void pause() override;
     void seek(qint64 positionUs) override;
     void setVolume(double percent) override;
-    void setProperty(const QString& name, const QString& value, Done done = {}) override;
+    void setEngineProperty(const QString& name, const QString& value, Done done = {}) override;
     void setNext(const QString& url) override;
 
     // Completes the oldest open (or property request) still waiting.

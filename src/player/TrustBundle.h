@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryFile>
+
+// libmpv takes one CA file and then ignores the system store, so the two are
+// joined into one file that lives as long as this object.
+class TrustBundle
+{
+public:
+    // Debian's store of the certificates the system trusts.
+    static constexpr const char* kSystemStore = "/etc/ssl/certs/ca-certificates.crt";
+
+    // Joins the system store and caFile; returns the joined file's name, or
+    // an empty text when caFile is empty or no file could be made.
+    QString write(const QString& caFile);
+
+private:
+    QTemporaryFile m_file;
+};
