@@ -88,7 +88,8 @@ void SongListModel::rebuild()
 
 void SongListModel::moveTo(const QList<int>& rows)
 {
-    if (rows == m_rows)
+    // Not QList's ==: on two empty lists it hands memcmp null pointers.
+    if (std::equal(rows.cbegin(), rows.cend(), m_rows.cbegin(), m_rows.cend()))
         return;
     // Both lists are ascending catalogue indices: a merge finds the runs of
     // removed and inserted rows.
