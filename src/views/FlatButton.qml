@@ -2,12 +2,11 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Tavro
+import "ButtonKeys.js" as ButtonKeys
 
 // A button with no look of its own: its holder gives the background and the
 // content. Tab reaches it and Return or Enter presses it; a click never takes
 // the keyboard focus, so no ring shows and the shortcuts stay as they were.
-// Space and the arrows are the window's shortcuts, which have acted on them
-// before the button sees them: here they do nothing.
 AbstractButton {
     id: button
 
@@ -25,25 +24,9 @@ AbstractButton {
     hoverEnabled: false
     padding: 0
 
-    Keys.onPressed: event => {
-        switch (event.key) {
-        case Qt.Key_Return:
-        case Qt.Key_Enter:
-            if (!event.isAutoRepeat)
-                button.clicked();
-            break;
-        case Qt.Key_Space:
-        case Qt.Key_Left:
-        case Qt.Key_Right:
-        case Qt.Key_Up:
-        case Qt.Key_Down:
-            break;
-        default:
-            return;
-        }
-        event.accepted = true;
-    }
-    Keys.onReleased: event => event.accepted = event.key === Qt.Key_Space
+    Keys.onPressed: event => ButtonKeys.pressed(button, event)
+    Keys.onReleased: event => ButtonKeys.released(event)
+    Accessible.onPressAction: button.clicked()
 
     HoverHandler {
         enabled: button.pointing

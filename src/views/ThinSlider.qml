@@ -2,13 +2,13 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Tavro
+import "ButtonKeys.js" as ButtonKeys
 
 // A horizontal slider drawn as a 2-pixel track and a round thumb. It reports
 // the start, each movement and the end of an interaction, each with the value
 // under the pointer (0 to 1); what it shows comes only from its holder, in
 // `level`. Focused, it moves a tenth with Page Up and Page Down and to either
-// end with Home and End, each step reported as a whole interaction; Space and
-// the arrows stay the window's shortcuts.
+// end with Home and End, each step reported as a whole interaction.
 Slider {
     id: slider
 
@@ -91,14 +91,9 @@ Slider {
         case Qt.Key_End:
             slider.stepTo(1);
             break;
-        case Qt.Key_Space:
-        case Qt.Key_Left:
-        case Qt.Key_Right:
-        case Qt.Key_Up:
-        case Qt.Key_Down:
-            break;
         default:
-            return;
+            if (!ButtonKeys.isShortcut(event.key))
+                return;
         }
         event.accepted = true;
     }
