@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -33,8 +34,8 @@ Item {
 
                 FlatButton {
                     objectName: "backToArtists"
-                    Layout.preferredWidth: back.implicitWidth + 24
-                    Layout.preferredHeight: back.implicitHeight + 10
+                    horizontalPadding: 12
+                    verticalPadding: 5
                     text: "Back to artists"
                     onClicked: page.screenState.setView(AppView.Artists)
 
@@ -44,15 +45,10 @@ Item {
                         border.color: Theme.rule
                     }
 
-                    contentItem: Item {
-                        Caption {
-                            id: back
-
-                            anchors.centerIn: parent
-                            text: "← ARTISTS"
-                            color: Theme.muted
-                            font: Theme.backLabel
-                        }
+                    contentItem: Caption {
+                        text: "← ARTISTS"
+                        color: Theme.muted
+                        font: Theme.backLabel
                     }
                 }
 

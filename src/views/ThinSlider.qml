@@ -24,7 +24,8 @@ Slider {
 
     // Whole pixels: a position report that moves the fill by less than a
     // pixel then changes nothing on screen and costs no frame.
-    readonly property real filled: Math.round(track.width * Math.max(0, Math.min(1, level)))
+    readonly property real filled: Math.round((width - 2 * thumbRadius)
+                                              * Math.max(0, Math.min(1, level)))
 
     // The value under the pointer, and whether the press has been reported.
     property real pointerValue
@@ -100,8 +101,6 @@ Slider {
 
     background: Item {
         Rectangle {
-            id: track
-
             x: slider.thumbRadius
             width: slider.width - 2 * slider.thumbRadius
             height: 2
@@ -117,7 +116,7 @@ Slider {
     }
 
     handle: Rectangle {
-        x: track.x + slider.filled - slider.thumbRadius
+        x: slider.filled
         anchors.verticalCenter: parent.verticalCenter
         width: 2 * slider.thumbRadius
         height: width
