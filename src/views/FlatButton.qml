@@ -33,7 +33,7 @@ AbstractButton {
         cursorShape: Qt.PointingHandCursor
     }
 
-    FocusRing {
+    ControlRing {
         anchors.fill: parent
         anchors.margins: -button.ringOffset
         radius: button.ringRadius

@@ -50,7 +50,7 @@ CheckBox {
         color: button.liked ? Theme.alert : Theme.muted
     }
 
-    FocusRing {
+    ControlRing {
         anchors.fill: parent
         anchors.margins: -3
         visible: button.visualFocus

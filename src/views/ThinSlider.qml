@@ -123,7 +123,7 @@ Slider {
         radius: slider.thumbRadius
         color: slider.thumbColor
 
-        FocusRing {
+        ControlRing {
             anchors.centerIn: parent
             width: parent.width + 6
             height: width
