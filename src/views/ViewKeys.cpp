@@ -4,7 +4,6 @@
 #include "player/SongListModel.h"
 #include "views/RowCursor.h"
 
-#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMetaEnum>
 #include <QQuickItem>
@@ -23,7 +22,7 @@ void ViewKeys::setView(QQuickItem* view)
     m_view = view;
     if (m_view) {
         m_view->installEventFilter(this);
-        connect(m_view, &QQuickItem::activeFocusChanged, this, &ViewKeys::ringShownChanged);
+        connect(m_view, &QQuickItem::activeFocusChanged, this, &ViewKeys::activeFocusChanged);
         connect(m_view, &QQuickItem::windowChanged, this, &ViewKeys::watch);
         watch(m_view->window());
     }
@@ -58,39 +57,32 @@ void ViewKeys::setFromKeyboard(bool fromKeyboard)
 bool ViewKeys::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_window) {
-        if (event->type() == QEvent::MouseButtonPress)
+        // The focus moves while the window delivers the key or press that
+        // moved it: the last of them says where it came from.
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            m_tabbing = key == Qt::Key_Tab || key == Qt::Key_Backtab;
+        } else if (event->type() == QEvent::MouseButtonPress) {
+            m_tabbing = false;
             setFromKeyboard(false);
+        }
         return false;
     }
-    if (watched != m_view)
-        return false;
-    switch (event->type()) {
-    case QEvent::FocusIn:
-        focusedBy(static_cast<QFocusEvent*>(event)->reason());
-        return false;
-    case QEvent::KeyPress:
+    if (watched == m_view && event->type() == QEvent::KeyPress)
         return keyPressed(static_cast<QKeyEvent*>(event)->key());
-    default:
-        return false;
-    }
+    return false;
 }
 
-void ViewKeys::focusedBy(Qt::FocusReason reason)
+// The view is a focus scope: its current row, not the view itself, takes
+// the focus and its focus event, so the view follows its active focus.
+void ViewKeys::activeFocusChanged()
 {
-    switch (reason) {
-    case Qt::TabFocusReason:
-    case Qt::BacktabFocusReason:
-        makeCurrent(RowCursor(count()).entry(songRow()));
-        setFromKeyboard(true);
-        break;
-    // The window coming back, or a menu closing, returns the focus as it was.
-    case Qt::ActiveWindowFocusReason:
-    case Qt::PopupFocusReason:
-        break;
-    default:
-        setFromKeyboard(false);
-        break;
+    if (m_view->hasActiveFocus()) {
+        if (m_tabbing)
+            makeCurrent(RowCursor(count()).entry(songRow()));
+        setFromKeyboard(m_tabbing);
     }
+    emit ringShownChanged();
 }
 
 bool ViewKeys::keyPressed(int key)

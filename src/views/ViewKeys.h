@@ -43,7 +43,7 @@ signals:
 private:
     void watch(QQuickWindow* window);
     bool keyPressed(int key);
-    void focusedBy(Qt::FocusReason reason);
+    void activeFocusChanged();
     void setFromKeyboard(bool fromKeyboard);
     int count() const;
     int currentRow() const;
@@ -54,4 +54,5 @@ private:
     QPointer<QQuickWindow> m_window;
     int m_songIndex = -1;
     bool m_fromKeyboard = false;
+    bool m_tabbing = false;
 };
