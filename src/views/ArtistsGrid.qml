@@ -73,7 +73,7 @@ Item {
                     id: keys
 
                     view: grid
-                    onActivated: grid.currentItem.opened()
+                    onActivated: (grid.currentItem as ArtistTile).opened()
                 }
 
                 FocusRing {

@@ -38,7 +38,7 @@ ListView {
 
         view: list
         songIndex: list.songIndex
-        onActivated: list.currentItem.activated()
+        onActivated: (list.currentItem as SongRow).activated()
     }
 
     FocusRing {
