@@ -153,6 +153,11 @@ private slots:
         QTest::keyClick(screen.window, Qt::Key_Tab);
         QVERIFY(!view->hasActiveFocus());
         QVERIFY(!ring(view)->isVisible());
+        // Coming back with Shift+Tab lands on the same row.
+        QTest::keyClick(screen.window, Qt::Key_Tab, Qt::ShiftModifier);
+        QVERIFY(view->hasActiveFocus());
+        QCOMPARE(currentRow(view), row);
+        QVERIFY(ringOn(view, currentItem(view)));
     }
 
     void keysMoveTheFocusedRow_data()
