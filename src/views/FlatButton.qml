@@ -1,13 +1,13 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Templates as T
 import Tavro
 import "ButtonKeys.js" as ButtonKeys
 
 // A button with no look of its own: its holder gives the background and the
 // content. Tab reaches it and Return or Enter presses it; a click never takes
 // the keyboard focus, so no ring shows and the shortcuts stay as they were.
-AbstractButton {
+T.AbstractButton {
     id: button
 
     // How far the focus ring stands outside the button.

@@ -1,12 +1,12 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Templates as T
 import Tavro
 import "ButtonKeys.js" as ButtonKeys
 
 // The heart of a song: full while it is liked. The holder decides what a press
 // does (`clicked`); a screen reader hears a check box, "Liked" or "Not liked".
-CheckBox {
+T.CheckBox {
     id: button
 
     required property bool liked

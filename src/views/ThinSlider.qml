@@ -1,6 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Templates as T
 import Tavro
 import "ButtonKeys.js" as ButtonKeys
 
@@ -9,7 +9,7 @@ import "ButtonKeys.js" as ButtonKeys
 // under the pointer (0 to 1); what it shows comes only from its holder, in
 // `level`. Focused, it moves a tenth with Page Up and Page Down and to either
 // end with Home and End, each step reported as a whole interaction.
-Slider {
+T.Slider {
     id: slider
 
     property real level
@@ -77,6 +77,10 @@ Slider {
             started(value);
         }
     }
+
+    // A screen reader's steps go through the holder like the keys'.
+    Accessible.onIncreaseAction: slider.stepTo(slider.level + 0.1)
+    Accessible.onDecreaseAction: slider.stepTo(slider.level - 0.1)
 
     Keys.onPressed: event => {
         switch (event.key) {

@@ -63,11 +63,10 @@ private slots:
         QTest::addColumn<QString>("setup");
         QTest::addColumn<QString>("property");
         QTest::addColumn<QVariant>("expected");
-        QTest::newRow("play") << u"playButton"_qs << int(Qt::Key_Return) << QString()
-                              << u"calls"_qs << QVariant(u"play"_qs);
-        QTest::newRow("shuffle, keypad Enter")
-            << u"shuffleButton"_qs << int(Qt::Key_Enter) << QString() << u"shuffle"_qs
-            << QVariant(true);
+        QTest::newRow("play") << u"playButton"_qs << int(Qt::Key_Return) << QString() << u"calls"_qs
+                              << QVariant(u"play"_qs);
+        QTest::newRow("shuffle, keypad Enter") << u"shuffleButton"_qs << int(Qt::Key_Enter)
+                                               << QString() << u"shuffle"_qs << QVariant(true);
         QTest::newRow("like") << u"barLike"_qs << int(Qt::Key_Return) << QString()
                               << u"currentLiked"_qs << QVariant(true);
         QTest::newRow("queue") << u"queueButton"_qs << int(Qt::Key_Return) << QString()
@@ -168,7 +167,8 @@ private slots:
         QTest::addColumn<QStringList>("seeks");
         // Volume starts at 0.8; the song is 200 s long, at 50 s.
         const QStringList none;
-        QTest::newRow("volume up a tenth") << u"volumeSlider"_qs << int(Qt::Key_PageUp) << 0.9 << none;
+        QTest::newRow("volume up a tenth")
+            << u"volumeSlider"_qs << int(Qt::Key_PageUp) << 0.9 << none;
         QTest::newRow("volume down a tenth")
             << u"volumeSlider"_qs << int(Qt::Key_PageDown) << 0.7 << none;
         QTest::newRow("volume off") << u"volumeSlider"_qs << int(Qt::Key_Home) << 0.0 << none;
