@@ -7,18 +7,6 @@
 
 namespace {
 
-// Tabs on from wherever the focus is until it lands on the control; null if
-// the whole chain goes round without reaching it.
-QQuickItem* tabTo(ScreenFixture& f, const QString& name)
-{
-    QQuickItem* target = f.find(name);
-    if (!target)
-        return nullptr;
-    for (int i = 0; i < 400 && f.window->activeFocusItem() != target; ++i)
-        QTest::keyClick(f.window, Qt::Key_Tab);
-    return f.window->activeFocusItem() == target ? target : nullptr;
-}
-
 QList<QQuickItem*> ringsShown(const ScreenFixture& f)
 {
     return f.findAll(QStringLiteral("focusRing"));
@@ -93,7 +81,7 @@ private slots:
             f.state->openArtist(f.songs.at(0).artist());
         QCOMPARE(ringsShown(f).size(), 0);
 
-        QQuickItem* target = tabTo(f, control);
+        QQuickItem* target = f.tabTo(control);
         QVERIFY2(target, "Tab never reached the control");
         // The ring shows once the keyboard is there, on that control only.
         const QList<QQuickItem*> rings = ringsShown(f);
@@ -152,7 +140,7 @@ private slots:
         }
         ScreenFixture f;
         prepare(f);
-        QVERIFY(tabTo(f, control));
+        QVERIFY(f.tabTo(control));
         f.engine->calls.clear();
         QTest::keyClick(f.window, Qt::Key(key));
         QCOMPARE(outcome(f), unfocused);
@@ -193,7 +181,7 @@ private slots:
         f.engine->reportDuration(200'000'000);
         f.engine->reportPosition(50'000'000);
         QTRY_COMPARE(f.find(QStringLiteral("seekSlider"))->property("level").toDouble(), 0.25);
-        QVERIFY(tabTo(f, slider));
+        QVERIFY(f.tabTo(slider));
         f.engine->calls.clear();
         QTest::keyClick(f.window, Qt::Key(key));
         QVERIFY(qFuzzyCompare(1 + f.state->volume(), 1 + volume));
