@@ -12,6 +12,19 @@ QColor Theme::tint(const QColor& role, double opacity)
     return color;
 }
 
+QFont Theme::textStyle(const QString& face, int pixelSize, QFont::Weight weight,
+                       double letterSpacing)
+{
+    QFont font;
+    font.setFamily(face);
+    font.setPixelSize(pixelSize);
+    if (weight != QFont::Normal)
+        font.setWeight(weight);
+    if (letterSpacing != 0)
+        font.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing);
+    return font;
+}
+
 void Theme::install()
 {
     QDirIterator files(QStringLiteral(":/fonts"), {QStringLiteral("*.ttf")}, QDir::Files);

@@ -31,31 +31,23 @@ Item {
                 y: Math.round((parent.height - height) / 2)
                 spacing: 0
 
-                Rectangle {
-                    Layout.preferredWidth: back.implicitWidth + 24
-                    Layout.preferredHeight: back.implicitHeight + 10
-                    color: "transparent"
-                    border.width: 1
-                    border.color: Theme.rule
+                FlatButton {
+                    objectName: "backToArtists"
+                    horizontalPadding: 12
+                    verticalPadding: 5
+                    text: "Back to artists"
+                    onClicked: page.screenState.setView(AppView.Artists)
 
-                    Caption {
-                        id: back
-
-                        anchors.centerIn: parent
-                        text: "← ARTISTS"
-                        color: Theme.muted
-                        font.family: Theme.pixelFace
-                        font.pixelSize: 15
-                        font.letterSpacing: 1
+                    background: Rectangle {
+                        color: "transparent"
+                        border.width: 1
+                        border.color: Theme.rule
                     }
 
-                    MouseArea {
-                        objectName: "backToArtists"
-                        Accessible.role: Accessible.Button
-                        Accessible.name: "Back to artists"
-                        Accessible.onPressAction: page.screenState.setView(AppView.Artists)
-                        anchors.fill: parent
-                        onClicked: page.screenState.setView(AppView.Artists)
+                    contentItem: Caption {
+                        text: "← ARTISTS"
+                        color: Theme.muted
+                        font: Theme.backLabel
                     }
                 }
 
@@ -69,19 +61,14 @@ Item {
                     text: page.screenState.artist
                     elide: Text.ElideRight
                     color: Theme.themeText
-                    font.family: Theme.bodyFace
-                    font.pixelSize: 26
-                    font.weight: Font.Bold
-                    font.letterSpacing: 2
+                    font: Theme.artistTitle
                 }
 
                 Caption {
                     objectName: "artistTrackCount"
                     text: songs.count + " TRACKS"
                     color: Theme.muted
-                    font.family: Theme.pixelFace
-                    font.pixelSize: 14
-                    font.letterSpacing: 2
+                    font: Theme.tagLabel
                 }
             }
         }

@@ -1,23 +1,18 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Tavro
 
-// A glyph button of the player bar: lit in accent while active.
-Item {
+// A glyph button of the player bar: lit in accent while active. Its `text` is
+// what a screen reader calls it.
+FlatButton {
     id: button
 
     required property string glyph
     required property bool active
-    // What a screen reader calls it.
-    required property string name
 
-    signal tap
-
-    Accessible.role: Accessible.Button
-    Accessible.name: button.name
+    checked: active
     Accessible.checkable: true
-    Accessible.checked: button.active
-    Accessible.onPressAction: button.tap()
-
+    pointing: true
     implicitWidth: 30
     implicitHeight: 30
 
@@ -26,35 +21,30 @@ Item {
     // the other glyphs.
     readonly property bool drawnBars: glyph === "≡"
 
-    Caption {
-        anchors.centerIn: parent
-        visible: !button.drawnBars
-        text: button.glyph
-        font.family: Theme.glyphFace
-        font.pixelSize: 16
-        color: button.active ? Theme.accent : Theme.muted
-    }
+    contentItem: Item {
+        Caption {
+            anchors.centerIn: parent
+            visible: !button.drawnBars
+            text: button.glyph
+            font: Theme.controlGlyph
+            color: button.active ? Theme.accent : Theme.muted
+        }
 
-    Column {
-        x: Math.round((button.width - width) / 2)
-        y: Math.round((button.height - height) / 2)
-        visible: button.drawnBars
-        spacing: 3
+        Column {
+            x: Math.round((button.width - width) / 2)
+            y: Math.round((button.height - height) / 2)
+            visible: button.drawnBars
+            spacing: 3
 
-        Repeater {
-            model: 3
+            Repeater {
+                model: 3
 
-            Rectangle {
-                width: 11
-                height: 1
-                color: button.active ? Theme.accent : Theme.muted
+                Rectangle {
+                    width: 11
+                    height: 1
+                    color: button.active ? Theme.accent : Theme.muted
+                }
             }
         }
-    }
-
-    MouseArea {
-        anchors.fill: parent
-        cursorShape: Qt.PointingHandCursor
-        onClicked: button.tap()
     }
 }

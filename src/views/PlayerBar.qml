@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Tavro
 
@@ -33,7 +34,7 @@ Rectangle {
         width: parent.width
         height: 16
         thumbRadius: 5
-        value: pacedSeek.shown
+        level: pacedSeek.shown
         fillColor: Theme.accent
         restColor: Theme.unlit
         thumbColor: Theme.accent
@@ -41,7 +42,7 @@ Rectangle {
             bar.screenState.beginSeekDrag();
             bar.screenState.moveSeekDrag(value);
         }
-        onMoved: value => bar.screenState.moveSeekDrag(value)
+        onMovedTo: value => bar.screenState.moveSeekDrag(value)
         onFinished: value => bar.screenState.endSeekDrag(value)
     }
 
@@ -99,9 +100,7 @@ Rectangle {
                     width: parent.width
                     text: bar.screenState.currentTitle
                     elide: Text.ElideRight
-                    font.family: Theme.bodyFace
-                    font.pixelSize: 12
-                    font.weight: Font.DemiBold
+                    font: Theme.nowPlayingTitle
                     color: bar.screenState.playing ? Theme.accent : Theme.text
                 }
 
@@ -111,33 +110,18 @@ Rectangle {
                     width: parent.width
                     text: bar.screenState.currentArtist
                     elide: Text.ElideRight
-                    font.family: Theme.pixelFace
-                    font.pixelSize: 13
-                    font.letterSpacing: 1
+                    font: Theme.detailLabel
                     color: Theme.muted
                 }
             }
 
-            Caption {
+            LikeButton {
                 id: like
 
                 objectName: "barLike"
-                Accessible.role: Accessible.CheckBox
-                Accessible.name: bar.screenState.currentLiked ? "Liked" : "Not liked"
-                Accessible.checkable: true
-                Accessible.checked: bar.screenState.currentLiked
-                Accessible.onToggleAction: bar.screenState.toggleLike(bar.screenState.currentFile)
                 anchors.verticalCenter: parent.verticalCenter
-                text: bar.screenState.currentLiked ? "♥" : "♡"
-                font.family: Theme.glyphFace
-                font.pixelSize: 16
-                color: bar.screenState.currentLiked ? Theme.alert : Theme.muted
-
-                MouseArea {
-                    anchors.fill: parent
-                    anchors.margins: -6
-                    onClicked: bar.screenState.toggleLike(bar.screenState.currentFile)
-                }
+                liked: bar.screenState.currentLiked
+                onClicked: bar.screenState.toggleLike(bar.screenState.currentFile)
             }
         }
 
@@ -150,20 +134,20 @@ Rectangle {
 
             CtrlBtn {
                 objectName: "shuffleButton"
-                name: "Shuffle"
+                text: "Shuffle"
                 anchors.verticalCenter: parent.verticalCenter
                 glyph: "⇄"
                 active: bar.screenState.shuffle
-                onTap: bar.screenState.toggleShuffle()
+                onClicked: bar.screenState.toggleShuffle()
             }
 
             CtrlBtn {
                 objectName: "prevButton"
-                name: "Previous"
+                text: "Previous"
                 anchors.verticalCenter: parent.verticalCenter
                 glyph: "◀◀"
                 active: false
-                onTap: bar.screenState.prevTrack()
+                onClicked: bar.screenState.prevTrack()
             }
 
             Item {
@@ -187,46 +171,45 @@ Rectangle {
                     }
                 }
 
-                Rectangle {
+                FlatButton {
                     objectName: "playButton"
-                    Accessible.role: Accessible.Button
-                    Accessible.name: bar.screenState.playing ? "Pause" : "Play"
-                    Accessible.onPressAction: bar.screenState.togglePlay()
                     anchors.fill: parent
-                    radius: 22
-                    color: Theme.accent
+                    text: bar.screenState.playing ? "Pause" : "Play"
+                    ringRadius: 22 + ringOffset
+                    onClicked: bar.screenState.togglePlay()
 
-                    Caption {
-                        anchors.centerIn: parent
-                        text: bar.screenState.playing ? "⏸" : "▶"
-                        font.family: Theme.glyphFace
-                        font.pixelSize: 17
-                        color: Theme.base
+                    background: Rectangle {
+                        radius: 22
+                        color: Theme.accent
                     }
 
-                    MouseArea {
-                        anchors.fill: parent
-                        onClicked: bar.screenState.togglePlay()
+                    contentItem: Item {
+                        Caption {
+                            anchors.centerIn: parent
+                            text: bar.screenState.playing ? "⏸" : "▶"
+                            font: Theme.playGlyph
+                            color: Theme.base
+                        }
                     }
                 }
             }
 
             CtrlBtn {
                 objectName: "nextButton"
-                name: "Next"
+                text: "Next"
                 anchors.verticalCenter: parent.verticalCenter
                 glyph: "▶▶"
                 active: false
-                onTap: bar.screenState.nextTrack()
+                onClicked: bar.screenState.nextTrack()
             }
 
             CtrlBtn {
                 objectName: "repeatButton"
-                name: "Repeat"
+                text: "Repeat"
                 anchors.verticalCenter: parent.verticalCenter
                 glyph: bar.screenState.repeatGlyph
                 active: bar.screenState.repeatActive
-                onTap: bar.screenState.cycleRepeat()
+                onClicked: bar.screenState.cycleRepeat()
             }
         }
 
@@ -270,9 +253,7 @@ Rectangle {
                 width: Math.ceil(Math.max(implicitWidth, longestTime.advanceWidth))
                 horizontalAlignment: Text.AlignRight
                 text: pacedTime.shown
-                font.family: Theme.pixelFace
-                font.pixelSize: 13
-                font.letterSpacing: 1
+                font: Theme.detailLabel
                 color: Theme.muted
             }
 
@@ -282,8 +263,7 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 visible: fit.showVolume
                 text: "VOL"
-                font.family: Theme.pixelFace
-                font.pixelSize: 13
+                font: Theme.plainLabel
                 color: Theme.muted
             }
 
@@ -295,12 +275,12 @@ Rectangle {
                 width: fit.volumeWidth
                 height: 16
                 thumbRadius: 4
-                value: bar.screenState.volume
+                level: bar.screenState.volume
                 fillColor: Theme.muted
                 restColor: Theme.unlit
                 thumbColor: Theme.text
                 onStarted: value => bar.screenState.setVolumeFromSlider(value)
-                onMoved: value => bar.screenState.setVolumeFromSlider(value)
+                onMovedTo: value => bar.screenState.setVolumeFromSlider(value)
             }
 
             Row {
@@ -315,8 +295,7 @@ Rectangle {
 
                     anchors.verticalCenter: parent.verticalCenter
                     text: "BASS"
-                    font.family: Theme.pixelFace
-                    font.pixelSize: 13
+                    font: Theme.plainLabel
                     color: Theme.muted
                 }
 
@@ -334,11 +313,11 @@ Rectangle {
                 id: queue
 
                 objectName: "queueButton"
-                name: "Queue"
+                text: "Queue"
                 anchors.verticalCenter: parent.verticalCenter
                 glyph: "≡"
                 active: bar.screenState.showQueue
-                onTap: bar.screenState.setShowQueue(!bar.screenState.showQueue)
+                onClicked: bar.screenState.setShowQueue(!bar.screenState.showQueue)
             }
         }
     }

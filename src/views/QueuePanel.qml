@@ -33,25 +33,18 @@ Rectangle {
                 Layout.fillWidth: true
                 text: "QUEUE"
                 color: Theme.accent
-                font.family: Theme.bodyFace
-                font.pixelSize: 16
-                font.weight: Font.Bold
-                font.letterSpacing: 2
+                font: Theme.panelTitle
             }
 
-            Caption {
+            FlatButton {
                 objectName: "closeQueue"
-                Accessible.role: Accessible.Button
-                Accessible.name: "Close queue"
-                Accessible.onPressAction: panel.screenState.setShowQueue(false)
-                text: "✕"
-                color: Theme.muted
-                font.family: Theme.pixelFace
-                font.pixelSize: 18
+                text: "Close queue"
+                onClicked: panel.screenState.setShowQueue(false)
 
-                MouseArea {
-                    anchors.fill: parent
-                    onClicked: panel.screenState.setShowQueue(false)
+                contentItem: Caption {
+                    text: "✕"
+                    color: Theme.muted
+                    font: Theme.closeGlyph
                 }
             }
         }

@@ -65,36 +65,36 @@ Rectangle {
                 objectName: "navHome"
                 Layout.fillWidth: true
                 glyph: "◈"
-                label: "HOME"
+                text: "HOME"
                 active: sidebar.screenState.view === AppView.Home
-                onTap: sidebar.screenState.clearQuery()
+                onClicked: sidebar.screenState.clearQuery()
             }
 
             NavBtn {
                 objectName: "navSearch"
                 Layout.fillWidth: true
                 glyph: "⌕"
-                label: "SEARCH"
+                text: "SEARCH"
                 active: sidebar.screenState.view === AppView.Search
-                onTap: sidebar.screenState.setView(AppView.Search)
+                onClicked: sidebar.screenState.setView(AppView.Search)
             }
 
             NavBtn {
                 objectName: "navLiked"
                 Layout.fillWidth: true
                 glyph: "♥"
-                label: "LIKED"
+                text: "LIKED"
                 active: sidebar.screenState.view === AppView.Liked
-                onTap: sidebar.screenState.setView(AppView.Liked)
+                onClicked: sidebar.screenState.setView(AppView.Liked)
             }
 
             NavBtn {
                 objectName: "navArtists"
                 Layout.fillWidth: true
                 glyph: "▦"
-                label: "ARTISTS"
+                text: "ARTISTS"
                 active: sidebar.screenState.view === AppView.Artists
-                onTap: sidebar.screenState.setView(AppView.Artists)
+                onClicked: sidebar.screenState.setView(AppView.Artists)
             }
         }
 
@@ -109,17 +109,14 @@ Rectangle {
                 Layout.fillWidth: true
                 text: "LIBRARY"
                 color: Theme.muted
-                font.family: Theme.pixelFace
-                font.pixelSize: 13
-                font.letterSpacing: 2
+                font: Theme.sectionLabel
             }
 
             Caption {
                 objectName: "librarySize"
                 text: sidebar.screenState.songCount
                 color: Theme.muted
-                font.family: Theme.pixelFace
-                font.pixelSize: 13
+                font: Theme.plainLabel
             }
         }
 

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -37,8 +38,7 @@ Rectangle {
                 Caption {
                     text: "⌕"
                     color: Theme.muted
-                    font.family: Theme.pixelFace
-                    font.pixelSize: 18
+                    font: Theme.searchGlyph
                 }
 
                 TextField {
@@ -51,8 +51,7 @@ Rectangle {
                     color: Theme.text
                     selectionColor: Theme.tint(Theme.accent, 0.25)
                     selectedTextColor: Theme.text
-                    font.family: Theme.bodyFace
-                    font.pixelSize: 13
+                    font: Theme.fieldText
                     background: Item {}
                     // Program changes (clearing) are not edits, so they never
                     // run the edit rule.
@@ -63,9 +62,7 @@ Rectangle {
                         visible: field.text.length === 0 && field.preeditText.length === 0
                         text: "SEARCH TRACKS..."
                         color: Theme.muted
-                        font.family: Theme.pixelFace
-                        font.pixelSize: 14
-                        font.letterSpacing: 1
+                        font: Theme.fieldHint
                     }
 
                     Connections {
@@ -77,20 +74,16 @@ Rectangle {
                     }
                 }
 
-                Caption {
+                FlatButton {
                     objectName: "clearSearch"
-                    Accessible.role: Accessible.Button
-                    Accessible.name: "Clear search"
-                    Accessible.onPressAction: bar.screenState.clearQuery()
                     visible: bar.screenState.query.length > 0
-                    text: "✕"
-                    color: Theme.muted
-                    font.family: Theme.pixelFace
-                    font.pixelSize: 16
+                    text: "Clear search"
+                    onClicked: bar.screenState.clearQuery()
 
-                    MouseArea {
-                        anchors.fill: parent
-                        onClicked: bar.screenState.clearQuery()
+                    contentItem: Caption {
+                        text: "✕"
+                        color: Theme.muted
+                        font: Theme.clearGlyph
                     }
                 }
             }
@@ -110,9 +103,7 @@ Rectangle {
                 anchors.centerIn: parent
                 text: "LIVE"
                 color: Theme.accent
-                font.family: Theme.pixelFace
-                font.pixelSize: 14
-                font.letterSpacing: 2
+                font: Theme.tagLabel
             }
         }
     }

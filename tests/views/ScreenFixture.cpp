@@ -136,6 +136,20 @@ QQuickItem* ScreenFixture::textItem(const QString& text) const
     return nullptr;
 }
 
+QQuickItem* ScreenFixture::tabTo(const QString& name) const
+{
+    // More stops than the whole chain has.
+    for (int stop = 0; stop < 200; ++stop) {
+        QTest::keyClick(window, Qt::Key_Tab);
+        for (QQuickItem* focused = window->activeFocusItem(); focused;
+             focused = focused->parentItem()) {
+            if (focused->objectName() == name)
+                return focused;
+        }
+    }
+    return nullptr;
+}
+
 void ScreenFixture::click(QQuickItem* item, QPointF at)
 {
     QVERIFY2(item, "nothing to click");

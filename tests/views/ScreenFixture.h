@@ -37,6 +37,10 @@ public:
     // The visible text item that shows exactly this text.
     QQuickItem* textItem(const QString& text) const;
 
+    // Tabs through the window until the focus is on the named item or inside
+    // it (a list's focus goes on to its current row); null if it never is.
+    QQuickItem* tabTo(const QString& name) const;
+
     void click(QQuickItem* item, QPointF at = {-1, -1});
     void click(const QString& name) { click(find(name)); }
     QPoint scenePoint(QQuickItem* item, QPointF at) const;

@@ -54,21 +54,6 @@ void arrange(ScreenFixture& screen, Setting setting)
     }
 }
 
-// Tabs through the window until the named list has the focus.
-QQuickItem* tabTo(const ScreenFixture& screen, const QString& name)
-{
-    for (int stop = 0; stop < 60; ++stop) {
-        QTest::keyClick(screen.window, Qt::Key_Tab);
-        // A list's focus goes on to its current row.
-        for (QQuickItem* focused = screen.window->activeFocusItem(); focused;
-             focused = focused->parentItem()) {
-            if (focused->objectName() == name)
-                return focused;
-        }
-    }
-    return nullptr;
-}
-
 int currentRow(QQuickItem* list)
 {
     return list->property("currentIndex").toInt();
@@ -141,7 +126,7 @@ private slots:
         screen.state->loadTrack(playing, false);
         screen.engine->calls.clear();
 
-        QQuickItem* view = tabTo(screen, list);
+        QQuickItem* view = screen.tabTo(list);
         QVERIFY(view);
         QCOMPARE(currentRow(view), row);
         QTRY_VERIFY(inSight(view, currentItem(view)));
@@ -191,7 +176,7 @@ private slots:
         QVERIFY(screen.window);
         screen.state->loadTrack(from, false);
         screen.engine->calls.clear();
-        QQuickItem* view = tabTo(screen, list);
+        QQuickItem* view = screen.tabTo(list);
         QVERIFY(view);
         QCOMPARE(currentRow(view), from);
 
@@ -232,7 +217,7 @@ private slots:
         QVERIFY(screen.window);
         arrange(screen, Setting(setting));
         screen.engine->calls.clear();
-        QQuickItem* view = tabTo(screen, list);
+        QQuickItem* view = screen.tabTo(list);
         QVERIFY(view);
         QCOMPARE(currentRow(view), 0);
         QTest::keyClick(screen.window, Qt::Key_PageDown);
@@ -268,7 +253,7 @@ private slots:
         QFETCH(int, index);
         ScreenFixture screen(longCatalogue());
         QVERIFY(screen.window);
-        QQuickItem* view = tabTo(screen, u"trackList"_qs);
+        QQuickItem* view = screen.tabTo(u"trackList"_qs);
         QVERIFY(view);
         for (int step = 0; step < 4; ++step)
             QTest::keyClick(screen.window, Qt::Key_PageDown);
@@ -290,7 +275,7 @@ private slots:
         ScreenFixture screen(longCatalogue());
         QVERIFY(screen.window);
         arrange(screen, Artists);
-        QQuickItem* grid = tabTo(screen, u"artistGrid"_qs);
+        QQuickItem* grid = screen.tabTo(u"artistGrid"_qs);
         QVERIFY(grid);
         QCOMPARE(currentRow(grid), 0);
         QVERIFY(ringOn(grid, currentItem(grid)));
@@ -324,7 +309,7 @@ private slots:
 
         // Reached by Tab, then clicked: the ring goes, and Space still only
         // plays and pauses.
-        QVERIFY(tabTo(screen, u"trackList"_qs));
+        QVERIFY(screen.tabTo(u"trackList"_qs));
         QVERIFY(ring(view)->isVisible());
         screen.click(screen.row(5), {80, 20});
         QCOMPARE(screen.state->index(), 5);

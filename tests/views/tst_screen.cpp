@@ -217,7 +217,7 @@ private slots:
         QVERIFY(f.state->showQueue());
         f.click(f.find(QStringLiteral("barLike")));
         QVERIFY(f.state->isLiked(f.songs.at(1).file()));
-        QCOMPARE(text(f.find(QStringLiteral("barLike"))), QStringLiteral("♥"));
+        QCOMPARE(f.find(QStringLiteral("barLike"))->property("glyph").toString(), QStringLiteral("♥"));
 
         QQuickItem* volume = f.find(QStringLiteral("volumeSlider"));
         f.click(volume, {4, 8});

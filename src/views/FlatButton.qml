@@ -1,0 +1,42 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Templates as T
+import Tavro
+import "ButtonKeys.js" as ButtonKeys
+
+// A button with no look of its own: its holder gives the background and the
+// content. Tab reaches it and Return or Enter presses it; a click never takes
+// the keyboard focus, so no ring shows and the shortcuts stay as they were.
+T.AbstractButton {
+    id: button
+
+    // How far the focus ring stands outside the button.
+    property real ringOffset: 3
+    property real ringRadius: 0
+    // The hand cursor, for the buttons that always had it.
+    property bool pointing: false
+
+    implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
+                            implicitContentWidth + leftPadding + rightPadding)
+    implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
+                             implicitContentHeight + topPadding + bottomPadding)
+    focusPolicy: Qt.TabFocus
+    hoverEnabled: false
+    padding: 0
+
+    Keys.onPressed: event => ButtonKeys.pressed(button, event)
+    Keys.onReleased: event => ButtonKeys.released(event)
+    Accessible.onPressAction: button.clicked()
+
+    HoverHandler {
+        enabled: button.pointing
+        cursorShape: Qt.PointingHandCursor
+    }
+
+    ControlRing {
+        anchors.fill: parent
+        anchors.margins: -button.ringOffset
+        radius: button.ringRadius
+        visible: button.visualFocus
+    }
+}

@@ -1,0 +1,58 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Templates as T
+import Tavro
+import "ButtonKeys.js" as ButtonKeys
+
+// The heart of a song: full while it is liked. The holder decides what a press
+// does (`clicked`); a screen reader hears a check box, "Liked" or "Not liked".
+T.CheckBox {
+    id: button
+
+    required property bool liked
+    readonly property string glyph: liked ? "♥" : "♡"
+    // The hand cursor, for the hearts of the lists.
+    property bool pointing: false
+
+    text: liked ? "Liked" : "Not liked"
+    checked: liked
+    // Only the holder's `liked` sets it: a press leaves it as it is.
+    nextCheckState: () => button.checkState
+    focusPolicy: Qt.TabFocus
+    hoverEnabled: false
+    padding: 0
+    spacing: 0
+    implicitWidth: implicitContentWidth
+    implicitHeight: implicitContentHeight
+    Keys.onPressed: event => ButtonKeys.pressed(button, event)
+    Keys.onReleased: event => ButtonKeys.released(event)
+    Accessible.onPressAction: button.clicked()
+    Accessible.onToggleAction: button.clicked()
+
+    // A small mark: it takes presses up to 6 pixels beyond its edges.
+    containmentMask: QtObject {
+        function contains(point: point): bool {
+            return point.x >= -6 && point.x < button.width + 6 && point.y >= -6
+                   && point.y < button.height + 6;
+        }
+    }
+
+    HoverHandler {
+        enabled: button.pointing
+        cursorShape: Qt.PointingHandCursor
+    }
+
+    indicator: null
+    background: null
+    contentItem: Caption {
+        text: button.glyph
+        font: Theme.controlGlyph
+        color: button.liked ? Theme.alert : Theme.muted
+    }
+
+    ControlRing {
+        anchors.fill: parent
+        anchors.margins: -3
+        visible: button.visualFocus
+    }
+}

@@ -1,0 +1,252 @@
+// The buttons and sliders worked from the keyboard: reached with Tab, pressed
+// with Return or Enter, sliders stepped with Page Up/Down, Home and End, and
+// the window's shortcuts acting once whatever control has the focus.
+#include "views/ScreenFixture.h"
+
+#include <QTest>
+
+namespace {
+
+QList<QQuickItem*> ringsShown(const ScreenFixture& f)
+{
+    return f.findAll(QStringLiteral("focusRing"));
+}
+
+// Everything a key or a press could have changed, in one line.
+QString outcome(const ScreenFixture& f)
+{
+    const PlayerScreenState& s = *f.state;
+    return QStringLiteral("calls=[%1] index=%2 volume=%3 shuffle=%4 repeat=%5 view=%6 queue=%7 "
+                          "liked=[%8] query=%9 dragging=%10")
+        .arg(f.engine->calls.join(QLatin1Char(',')))
+        .arg(s.index())
+        .arg(s.volume())
+        .arg(s.shuffle())
+        .arg(s.repeat())
+        .arg(int(s.view()))
+        .arg(s.showQueue())
+        .arg(s.liked().join(QLatin1Char(',')))
+        .arg(s.query())
+        .arg(s.dragging());
+}
+
+int playToggles(const FakeEngine& engine)
+{
+    return int(engine.calls.count(QStringLiteral("play")) +
+               engine.calls.count(QStringLiteral("pause")));
+}
+
+} // namespace
+
+class TestControlKeys : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void tabReachesAControlAndReturnPressesIt_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("key");
+        // What the screen shows first: "query" typed, "artist" page open.
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("property");
+        QTest::addColumn<QVariant>("expected");
+        QTest::newRow("play") << u"playButton"_qs << int(Qt::Key_Return) << QString() << u"calls"_qs
+                              << QVariant(u"play"_qs);
+        QTest::newRow("shuffle, keypad Enter") << u"shuffleButton"_qs << int(Qt::Key_Enter)
+                                               << QString() << u"shuffle"_qs << QVariant(true);
+        QTest::newRow("like") << u"barLike"_qs << int(Qt::Key_Return) << QString()
+                              << u"currentLiked"_qs << QVariant(true);
+        QTest::newRow("queue") << u"queueButton"_qs << int(Qt::Key_Return) << QString()
+                               << u"showQueue"_qs << QVariant(true);
+        QTest::newRow("navigation") << u"navLiked"_qs << int(Qt::Key_Return) << QString()
+                                    << u"view"_qs << QVariant(int(AppView::Liked));
+        QTest::newRow("clear") << u"clearSearch"_qs << int(Qt::Key_Return) << u"query"_qs
+                               << u"query"_qs << QVariant(QString());
+        QTest::newRow("back") << u"backToArtists"_qs << int(Qt::Key_Enter) << u"artist"_qs
+                              << u"view"_qs << QVariant(int(AppView::Artists));
+    }
+
+    void tabReachesAControlAndReturnPressesIt()
+    {
+        QFETCH(QString, control);
+        QFETCH(int, key);
+        QFETCH(QString, setup);
+        QFETCH(QString, property);
+        QFETCH(QVariant, expected);
+        ScreenFixture f;
+        if (setup == u"query")
+            f.state->editQuery(QStringLiteral("a"));
+        if (setup == u"artist")
+            f.state->openArtist(f.songs.at(0).artist());
+        QCOMPARE(ringsShown(f).size(), 0);
+
+        QQuickItem* target = f.tabTo(control);
+        QVERIFY2(target, "Tab never reached the control");
+        // The ring shows once the keyboard is there, on that control only.
+        const QList<QQuickItem*> rings = ringsShown(f);
+        QCOMPARE(rings.size(), 1);
+        QVERIFY(target->isAncestorOf(rings.first()));
+
+        f.engine->calls.clear();
+        QTest::keyClick(f.window, Qt::Key(key));
+        const QVariant now = property == u"calls"
+                                 ? QVariant(f.engine->calls.join(QLatin1Char(',')))
+                                 : f.state->property(property.toLatin1().constData());
+        // Pressed once: a toggle pressed twice would read as untouched.
+        if (expected.typeId() == QMetaType::Int)
+            QCOMPARE(now.toInt(), expected.toInt());
+        else
+            QCOMPARE(now.toString(), expected.toString());
+    }
+
+    // Space and the arrows are the window's shortcuts: with a control focused
+    // they do exactly what they do with none, once, and the control nothing.
+    void shortcutsActOnceWhateverHasTheFocus_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("key");
+        const QStringList controls = {u"playButton"_qs,   u"shuffleButton"_qs, u"barLike"_qs,
+                                      u"navSearch"_qs,    u"volumeSlider"_qs,  u"seekSlider"_qs,
+                                      u"backToArtists"_qs};
+        const QList<QPair<const char*, Qt::Key>> keys = {{"space", Qt::Key_Space},
+                                                         {"left", Qt::Key_Left},
+                                                         {"right", Qt::Key_Right},
+                                                         {"up", Qt::Key_Up},
+                                                         {"down", Qt::Key_Down}};
+        for (const QString& control : controls) {
+            for (const auto& [keyName, key] : keys) {
+                QTest::addRow("%s, %s", qPrintable(control), keyName) << control << int(key);
+            }
+        }
+    }
+
+    void shortcutsActOnceWhateverHasTheFocus()
+    {
+        QFETCH(QString, control);
+        QFETCH(int, key);
+        const auto prepare = [](ScreenFixture& f) {
+            f.engine->reportDuration(200'000'000);
+            f.engine->reportPosition(50'000'000);
+            f.state->openArtist(f.songs.at(0).artist());
+        };
+        QString unfocused;
+        {
+            ScreenFixture f;
+            prepare(f);
+            f.engine->calls.clear();
+            QTest::keyClick(f.window, Qt::Key(key));
+            unfocused = outcome(f);
+        }
+        ScreenFixture f;
+        prepare(f);
+        QVERIFY(f.tabTo(control));
+        f.engine->calls.clear();
+        QTest::keyClick(f.window, Qt::Key(key));
+        QCOMPARE(outcome(f), unfocused);
+    }
+
+    void focusedSliderSteps_data()
+    {
+        QTest::addColumn<QString>("slider");
+        QTest::addColumn<int>("key");
+        // Volume after the key, or the seek it asks for.
+        QTest::addColumn<double>("volume");
+        QTest::addColumn<QStringList>("seeks");
+        // Volume starts at 0.8; the song is 200 s long, at 50 s.
+        const QStringList none;
+        QTest::newRow("volume up a tenth")
+            << u"volumeSlider"_qs << int(Qt::Key_PageUp) << 0.9 << none;
+        QTest::newRow("volume down a tenth")
+            << u"volumeSlider"_qs << int(Qt::Key_PageDown) << 0.7 << none;
+        QTest::newRow("volume off") << u"volumeSlider"_qs << int(Qt::Key_Home) << 0.0 << none;
+        QTest::newRow("volume full") << u"volumeSlider"_qs << int(Qt::Key_End) << 1.0 << none;
+        QTest::newRow("seek on a tenth")
+            << u"seekSlider"_qs << int(Qt::Key_PageUp) << 0.8 << QStringList{u"seek 70000000"_qs};
+        QTest::newRow("seek back a tenth")
+            << u"seekSlider"_qs << int(Qt::Key_PageDown) << 0.8 << QStringList{u"seek 30000000"_qs};
+        QTest::newRow("seek to the start")
+            << u"seekSlider"_qs << int(Qt::Key_Home) << 0.8 << QStringList{u"seek 0"_qs};
+        QTest::newRow("seek to the end")
+            << u"seekSlider"_qs << int(Qt::Key_End) << 0.8 << QStringList{u"seek 200000000"_qs};
+    }
+
+    void focusedSliderSteps()
+    {
+        QFETCH(QString, slider);
+        QFETCH(int, key);
+        QFETCH(double, volume);
+        QFETCH(QStringList, seeks);
+        ScreenFixture f;
+        f.engine->reportDuration(200'000'000);
+        f.engine->reportPosition(50'000'000);
+        QTRY_COMPARE(f.find(QStringLiteral("seekSlider"))->property("level").toDouble(), 0.25);
+        QVERIFY(f.tabTo(slider));
+        f.engine->calls.clear();
+        QTest::keyClick(f.window, Qt::Key(key));
+        QVERIFY(qFuzzyCompare(1 + f.state->volume(), 1 + volume));
+        QCOMPARE(f.engine->calls.filter(QStringLiteral("seek")), seeks);
+        QVERIFY(!f.state->dragging());
+    }
+
+    // A click never takes the keyboard focus: no ring, and Space still plays
+    // and pauses rather than pressing what was clicked.
+    void clickLeavesTheFocusWhereItWas_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QPointF>("at");
+        const QPointF middle(-1, -1);
+        QTest::newRow("shuffle") << u"shuffleButton"_qs << middle;
+        QTest::newRow("play") << u"playButton"_qs << middle;
+        QTest::newRow("like") << u"barLike"_qs << middle;
+        QTest::newRow("navigation") << u"navLiked"_qs << middle;
+        QTest::newRow("queue") << u"queueButton"_qs << middle;
+        QTest::newRow("volume") << u"volumeSlider"_qs << QPointF(20, 8);
+        QTest::newRow("seek") << u"seekSlider"_qs << QPointF(300, 8);
+    }
+
+    void clickLeavesTheFocusWhereItWas()
+    {
+        QFETCH(QString, control);
+        QFETCH(QPointF, at);
+        ScreenFixture f;
+        QQuickItem* before = f.window->activeFocusItem();
+        f.click(f.find(control), at);
+        QCOMPARE(f.window->activeFocusItem(), before);
+        QCOMPARE(ringsShown(f).size(), 0);
+
+        f.engine->calls.clear();
+        const QString shown = outcome(f);
+        QTest::keyClick(f.window, Qt::Key_Space);
+        QCOMPARE(playToggles(*f.engine), 1);
+        QCOMPARE(outcome(f).section(QLatin1Char(' '), 1), shown.section(QLatin1Char(' '), 1));
+    }
+
+    // The heart is small: it takes presses a few pixels beyond its edges.
+    void likeTakesPressesJustBeyondTheHeart_data()
+    {
+        QTest::addColumn<double>("dx");
+        QTest::addColumn<double>("dy");
+        QTest::newRow("left") << -5.0 << 0.0;
+        QTest::newRow("right") << 5.0 << 0.0;
+        QTest::newRow("above") << 0.0 << -5.0;
+        QTest::newRow("below") << 0.0 << 5.0;
+    }
+
+    void likeTakesPressesJustBeyondTheHeart()
+    {
+        QFETCH(double, dx);
+        QFETCH(double, dy);
+        ScreenFixture f;
+        QQuickItem* like = f.find(QStringLiteral("barLike"));
+        QVERIFY(like);
+        const double x = dx < 0 ? dx : dx > 0 ? like->width() + dx - 1 : like->width() / 2;
+        const double y = dy < 0 ? dy : dy > 0 ? like->height() + dy - 1 : like->height() / 2;
+        QTest::mouseClick(f.window, Qt::LeftButton, {}, like->mapToScene({x, y}).toPoint());
+        QVERIFY(f.state->currentLiked());
+        QCOMPARE(like->property("glyph").toString(), QStringLiteral("♥"));
+    }
+};
+
+QTEST_MAIN(TestControlKeys)
+#include "tst_controlkeys.moc"
