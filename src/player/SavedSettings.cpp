@@ -6,6 +6,18 @@
 
 #include <algorithm>
 
+namespace {
+
+// Sets the field; returns whether that changed it.
+template <typename T> bool assign(T& field, T value)
+{
+    const bool changed = field != value;
+    field = value;
+    return changed;
+}
+
+} // namespace
+
 SavedSettings::SavedSettings(const Catalogue& songs, PreferenceStore* store, QObject* parent)
     : QObject(parent), m_songs(songs), m_store(store)
 {
@@ -23,18 +35,14 @@ bool SavedSettings::toggleLike(const QString& file)
 
 bool SavedSettings::setVolume(double volume)
 {
-    volume = std::clamp(volume, 0.0, 1.0);
-    const bool changed = m_volume != volume;
-    m_volume = volume;
+    const bool changed = assign(m_volume, std::clamp(volume, 0.0, 1.0));
     save();
     return changed;
 }
 
 bool SavedSettings::setBass(int level)
 {
-    level = std::clamp(level, 0, 10);
-    const bool changed = m_bass != level;
-    m_bass = level;
+    const bool changed = assign(m_bass, std::clamp(level, 0, 10));
     save();
     return changed;
 }

@@ -61,39 +61,22 @@ private slots:
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("early");
         QTest::addColumn<QString>("merged");
-        QTest::newRow("nothing early") << "ab"
-                                       << ""
-                                       << "ab";
-        QTest::newRow("nothing stored") << ""
-                                        << "ca"
-                                        << "ca";
-        QTest::newRow("a new song, last") << "ab"
-                                          << "d"
-                                          << "abd";
-        QTest::newRow("a stored song: its stored place") << "bc"
-                                                         << "c"
-                                                         << "bc";
-        QTest::newRow("a stored song liked and unliked: dropped") << "abc"
-                                                                  << "bb"
-                                                                  << "ac";
-        QTest::newRow("a new song liked and unliked") << "a"
-                                                      << "dd"
-                                                      << "a";
-        QTest::newRow("a new song liked, unliked, liked") << "a"
-                                                          << "ddd"
-                                                          << "ad";
-        QTest::newRow("several, in the order liked") << "b"
-                                                     << "dca"
-                                                     << "bdca";
-        QTest::newRow("a file no song has is kept") << "xa"
-                                                    << "b"
-                                                    << "xab";
-        QTest::newRow("a file no song has, unliked") << "xa"
-                                                     << "xx"
-                                                     << "a";
-        QTest::newRow("everything early") << "abcd"
-                                          << "aabbccdd"
-                                          << "";
+        const auto row = [](const char* name, const char* stored, const char* early,
+                            const char* merged) {
+            QTest::newRow(name) << QString::fromLatin1(stored) << QString::fromLatin1(early)
+                                << QString::fromLatin1(merged);
+        };
+        row("nothing early", "ab", "", "ab");
+        row("nothing stored", "", "ca", "ca");
+        row("a new song, last", "ab", "d", "abd");
+        row("a stored song: its stored place", "bc", "c", "bc");
+        row("a stored song liked and unliked: dropped", "abc", "bb", "ac");
+        row("a new song liked and unliked", "a", "dd", "a");
+        row("a new song liked, unliked, liked", "a", "ddd", "ad");
+        row("several, in the order liked", "b", "dca", "bdca");
+        row("a file no song has is kept", "xa", "b", "xab");
+        row("a file no song has, unliked", "xa", "xx", "a");
+        row("everything early", "abcd", "aabbccdd", "");
     }
 
     void earlyLikesMergeWithTheStoredOnes()
