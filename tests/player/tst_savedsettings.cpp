@@ -3,7 +3,6 @@
 #include "player/SavedSettings.h"
 #include "player/SettingsStore.h"
 
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -36,6 +35,23 @@ Catalogue catalogue()
 {
     return Catalogue(Deployment{kFiles, QStringLiteral("https://songs.test/songs/"), {}});
 }
+
+// Settings over a held store, loading: what arrives is put in force at once.
+struct Loading
+{
+    Loading()
+    {
+        settings.load([this](SavedSettings::Stored values) {
+            ++arrivals;
+            settings.take(std::move(values));
+        });
+    }
+
+    const Catalogue songs = catalogue();
+    HeldStore store;
+    SavedSettings settings{songs, &store};
+    int arrivals = 0;
+};
 
 // Letters name songs: "a" is kFiles[0]; "x" a file no song has.
 QStringList filesOf(const QString& letters)
@@ -84,50 +100,41 @@ private slots:
         QFETCH(QString, stored);
         QFETCH(QString, early);
         QFETCH(QString, merged);
-        const Catalogue songs = catalogue();
-        HeldStore store;
-        SavedSettings settings(songs, &store);
-        int arrivals = 0;
-        settings.load([&](SavedSettings::Stored values) {
-            ++arrivals;
-            settings.take(std::move(values));
-        });
+        Loading f;
         for (const QString& file : filesOf(early))
-            settings.toggleLike(file);
+            f.settings.toggleLike(file);
         // Nothing is saved before they arrive: it would overwrite them.
-        QCOMPARE(store.saves.size(), 0);
+        QCOMPARE(f.store.saves.size(), 0);
 
-        store.answer(Preferences{filesOf(stored), 0.4, 2});
-        QTRY_COMPARE_WITH_TIMEOUT(arrivals, 1, 10000);
-        QCOMPARE(settings.likes().files(), filesOf(merged));
-        QCOMPARE(settings.volume(), 0.4);
-        QCOMPARE(settings.bass(), 2);
+        f.store.answer(Preferences{filesOf(stored), 0.4, 2});
+        QTRY_COMPARE_WITH_TIMEOUT(f.arrivals, 1, 10000);
+        QCOMPARE(f.settings.likes().files(), filesOf(merged));
+        QCOMPARE(f.settings.volume(), 0.4);
+        QCOMPARE(f.settings.bass(), 2);
         // The changes asked to be saved meanwhile are saved once, merged.
-        QCOMPARE(store.saves.size(), early.isEmpty() ? 0 : 1);
+        QCOMPARE(f.store.saves.size(), early.isEmpty() ? 0 : 1);
         if (!early.isEmpty())
-            QCOMPARE(store.saves.last().liked, filesOf(merged));
-        QCOMPARE(store.loads, 1);
+            QCOMPARE(f.store.saves.last().liked, filesOf(merged));
+        QCOMPARE(f.store.loads, 1);
     }
 
     // What is in force when the store cannot be read stays, early likes too.
     void anUnreadableStoreKeepsWhatIsInForce()
     {
-        const Catalogue songs = catalogue();
-        HeldStore store;
-        SavedSettings settings(songs, &store);
-        settings.load([&](SavedSettings::Stored values) { settings.take(std::move(values)); });
-        settings.toggleLike(kFiles[2]);
-        settings.setVolume(0.3);
-        settings.setBass(4);
-        QCOMPARE(store.saves.size(), 0);
-        store.answer(std::nullopt);
-        QCOMPARE(settings.likes().files(), QStringList{kFiles[2]});
-        QCOMPARE(settings.volume(), 0.3);
-        QCOMPARE(settings.bass(), 4);
-        QCOMPARE(store.saves.size(), 1);
-        QCOMPARE(store.saves.last().liked, QStringList{kFiles[2]});
-        QCOMPARE(store.saves.last().volume, 0.3);
-        QCOMPARE(store.saves.last().bass, 4);
+        Loading f;
+        f.settings.toggleLike(kFiles[2]);
+        f.settings.setVolume(0.3);
+        f.settings.setBass(4);
+        QCOMPARE(f.store.saves.size(), 0);
+        f.store.answer(std::nullopt);
+        QCOMPARE(f.arrivals, 1);
+        QCOMPARE(f.settings.likes().files(), QStringList{kFiles[2]});
+        QCOMPARE(f.settings.volume(), 0.3);
+        QCOMPARE(f.settings.bass(), 4);
+        QCOMPARE(f.store.saves.size(), 1);
+        QCOMPARE(f.store.saves.last().liked, QStringList{kFiles[2]});
+        QCOMPARE(f.store.saves.last().volume, 0.3);
+        QCOMPARE(f.store.saves.last().bass, 4);
     }
 
     // Once in, every change is saved at once, unchanged values too.
@@ -155,20 +162,17 @@ private slots:
         QFETCH(bool, changed);
         QFETCH(double, volume);
         QFETCH(int, bass);
-        const Catalogue songs = catalogue();
-        HeldStore store;
-        SavedSettings settings(songs, &store);
-        settings.load([&](SavedSettings::Stored values) { settings.take(std::move(values)); });
-        store.answer(std::nullopt);
-        QCOMPARE(store.saves.size(), 0);
-        const bool moved = change == QLatin1String("volume") ? settings.setVolume(value)
-                                                             : settings.setBass(int(value));
+        Loading f;
+        f.store.answer(std::nullopt);
+        QCOMPARE(f.store.saves.size(), 0);
+        const bool moved = change == QLatin1String("volume") ? f.settings.setVolume(value)
+                                                             : f.settings.setBass(int(value));
         QCOMPARE(moved, changed);
-        QCOMPARE(settings.volume(), volume);
-        QCOMPARE(settings.bass(), bass);
-        QCOMPARE(store.saves.size(), 1);
-        QCOMPARE(store.saves.last().volume, volume);
-        QCOMPARE(store.saves.last().bass, bass);
+        QCOMPARE(f.settings.volume(), volume);
+        QCOMPARE(f.settings.bass(), bass);
+        QCOMPARE(f.store.saves.size(), 1);
+        QCOMPARE(f.store.saves.last().volume, volume);
+        QCOMPARE(f.store.saves.last().bass, bass);
     }
 
     void withoutAStoreNothingIsLoadedOrSaved()
