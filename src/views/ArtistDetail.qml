@@ -1,5 +1,5 @@
+pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro
 
@@ -86,22 +86,18 @@ Item {
             }
         }
 
-        ListView {
-            id: list
-
+        SongListView {
             objectName: "artistSongs"
-            // Only the rows in sight exist, as in the track list.
-            cacheBuffer: 0
             Layout.fillWidth: true
             Layout.fillHeight: true
-            clip: true
-            boundsBehavior: Flickable.StopAtBounds
-            ScrollBar.vertical: ThinScrollBar {}
+            songIndex: page.screenState.index
             model: songs
 
-            delegate: TrackRow {
+            delegate: SongRow {
                 width: ListView.view.width
-                screenState: page.screenState
+                objectName: "trackRow"
+                onActivated: page.screenState.loadTrack(catalogueIndex)
+                onLikeToggled: page.screenState.toggleLike(file)
             }
         }
     }

@@ -5,16 +5,17 @@ import Tavro
 Rectangle {
     id: tile
 
-    required property PlayerScreenState screenState
     required property string name
     required property string initials
     required property int count
+
+    signal opened
 
     objectName: "artistTile"
     Accessible.role: Accessible.Button
     Accessible.name: tile.name
     Accessible.description: tile.count + " tracks"
-    Accessible.onPressAction: tile.screenState.openArtist(tile.name)
+    Accessible.onPressAction: tile.opened()
 
     color: Theme.well
     border.width: 1
@@ -72,6 +73,6 @@ Rectangle {
     MouseArea {
         anchors.fill: parent
         cursorShape: Qt.PointingHandCursor
-        onClicked: tile.screenState.openArtist(tile.name)
+        onClicked: tile.opened()
     }
 }

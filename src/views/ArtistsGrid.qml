@@ -1,9 +1,11 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro
 
-// One tile per artist; a click opens that artist's page.
+// One tile per artist; a click, or Return on the tile the keyboard is on,
+// opens that artist's page.
 Item {
     id: view
 
@@ -19,32 +21,11 @@ Item {
         anchors.fill: parent
         spacing: 0
 
-        ViewHeading {
+        CountedHeading {
             Layout.fillWidth: true
-
-            Column {
-                x: 24
-                y: 22
-                spacing: 2
-
-                Caption {
-                    text: "ARTISTS"
-                    color: Theme.text
-                    font.family: Theme.bodyFace
-                    font.pixelSize: 28
-                    font.weight: Font.Bold
-                    font.letterSpacing: 2
-                }
-
-                Caption {
-                    objectName: "artistCount"
-                    text: artists.count + " ARTISTS"
-                    color: Theme.muted
-                    font.family: Theme.pixelFace
-                    font.pixelSize: 14
-                    font.letterSpacing: 2
-                }
-            }
+            title: "ARTISTS"
+            countText: artists.count + " ARTISTS"
+            countLabel.objectName: "artistCount"
         }
 
         Item {
@@ -76,13 +57,28 @@ Item {
                 boundsBehavior: Flickable.StopAtBounds
                 cellWidth: tiles.tileWidth + tiles.gap
                 cellHeight: tiles.tileHeight + tiles.gap
+                activeFocusOnTab: true
+                // The arrows are the window's shortcuts.
+                keyNavigationEnabled: false
                 ScrollBar.vertical: bar
                 model: artists
 
                 delegate: ArtistTile {
                     width: tiles.tileWidth
                     height: tiles.tileHeight
-                    screenState: view.screenState
+                    onOpened: view.screenState.openArtist(name)
+                }
+
+                ViewKeys {
+                    id: keys
+
+                    view: grid
+                    onActivated: (grid.currentItem as ArtistTile).opened()
+                }
+
+                FocusRing {
+                    target: grid.currentItem
+                    shown: keys.ringShown
                 }
             }
 

@@ -1,5 +1,5 @@
+pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro
 
@@ -60,26 +60,38 @@ Rectangle {
             Layout.fillWidth: true
         }
 
-        ListView {
-            id: list
-
+        SongListView {
             objectName: "queueList"
-            // Only the rows in sight exist, as in the track list.
-            cacheBuffer: 0
             Layout.fillWidth: true
             Layout.fillHeight: true
-            clip: true
-            boundsBehavior: Flickable.StopAtBounds
-            ScrollBar.vertical: ThinScrollBar {}
+            songIndex: panel.screenState.index
 
             model: SongListModel {
                 screenState: panel.screenState
                 source: SongListModel.Queue
             }
 
-            delegate: QueueRow {
+            delegate: SongRow {
                 width: ListView.view.width
-                screenState: panel.screenState
+                implicitHeight: 48
+                numberX: 16
+                numberWidth: 28
+                numberSize: 12
+                numberFramed: true
+                textGap: 10
+                rightInset: 16
+                lineSpacing: 0
+                titleSize: 12
+                artistFace: Theme.pixelFace
+                artistSize: 12
+                artistLetterSpacing: 1
+                currentFill: Theme.tint(Theme.accent, 0.05)
+                fillFades: false
+                lineColor: Theme.queueRowLine
+                likeShown: false
+                halfPixelLower: false
+                cursorShape: Qt.ArrowCursor
+                onActivated: panel.screenState.loadTrack(catalogueIndex)
             }
         }
     }

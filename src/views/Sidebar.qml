@@ -1,5 +1,5 @@
+pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro
 
@@ -127,26 +127,37 @@ Rectangle {
             Layout.fillWidth: true
         }
 
-        ListView {
-            id: library
-
+        SongListView {
             objectName: "libraryList"
-            // Only the rows in sight exist, as in the track list.
-            cacheBuffer: 0
             Layout.fillWidth: true
             Layout.fillHeight: true
-            clip: true
-            boundsBehavior: Flickable.StopAtBounds
-            ScrollBar.vertical: ThinScrollBar {}
+            songIndex: sidebar.screenState.index
 
             model: SongListModel {
                 screenState: sidebar.screenState
                 source: SongListModel.Library
             }
 
-            delegate: LibraryRow {
+            delegate: SongRow {
                 width: ListView.view.width
-                screenState: sidebar.screenState
+                implicitHeight: 40
+                numberX: 2 + 12
+                numberWidth: 22
+                numberAlignment: Text.AlignLeft
+                numberSize: 13
+                textGap: 0
+                rightInset: 14
+                lineSpacing: 0
+                titleSize: 12
+                artistSize: 10
+                currentFill: Theme.unlit
+                fillFades: false
+                currentEdge: true
+                lineColor: "transparent"
+                likeShown: false
+                halfPixelLower: false
+                cursorShape: Qt.ArrowCursor
+                onActivated: sidebar.screenState.loadTrack(catalogueIndex)
             }
         }
     }

@@ -1,5 +1,5 @@
+pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro
 
@@ -19,66 +19,32 @@ Item {
         anchors.fill: parent
         spacing: 0
 
-        ViewHeading {
+        CountedHeading {
             Layout.fillWidth: true
-
-            Column {
-                x: 24
-                y: 22
-                spacing: 2
-
-                Caption {
-                    objectName: "listTitle"
-                    text: list.title
-                    font.family: Theme.bodyFace
-                    font.pixelSize: 28
-                    font.weight: Font.Bold
-                    font.letterSpacing: 2
-                    color: Theme.text
-                }
-
-                Caption {
-                    objectName: "trackCount"
-                    text: list.songs.count + " TRACKS"
-                    font.family: Theme.pixelFace
-                    font.pixelSize: 14
-                    font.letterSpacing: 2
-                    color: Theme.muted
-                }
-            }
+            title: list.title
+            countText: list.songs.count + " TRACKS"
+            titleLabel.objectName: "listTitle"
+            countLabel.objectName: "trackCount"
         }
 
         Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
 
-            ListView {
+            SongListView {
                 id: rows
 
                 objectName: "trackList"
-                // Only the rows in sight exist: the renderer walks every row on each
-                // frame the animations draw, and rows are cheap to make when scrolled to.
-                cacheBuffer: 0
                 anchors.fill: parent
-                clip: true
                 visible: count > 0
-                boundsBehavior: Flickable.StopAtBounds
+                songIndex: list.screenState.index
                 Component.onCompleted: model = list.songs
-                ScrollBar.vertical: ThinScrollBar {}
 
-                // As far down as before, or the end of a shorter list.
-                function swapTo(songs) {
-                    if (model === songs)
-                        return;
-                    const kept = contentY - originY;
-                    model = songs;
-                    forceLayout();
-                    contentY = originY + Math.max(0, Math.min(kept, contentHeight - height));
-                }
-
-                delegate: TrackRow {
+                delegate: SongRow {
                     width: ListView.view.width
-                    screenState: list.screenState
+                    objectName: "trackRow"
+                    onActivated: list.screenState.loadTrack(catalogueIndex)
+                    onLikeToggled: list.screenState.toggleLike(file)
                 }
             }
 

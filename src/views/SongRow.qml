@@ -1,0 +1,192 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Tavro
+
+// One song of a list: the number cell ("▶" for the playing song), title over
+// artist and, where shown, the like toggle. Its look is the track lists'
+// unless the list sets the properties below; a click or the assistive press
+// reports activated(), the like toggle likeToggled(), and the list's holder
+// decides what they do.
+Item {
+    id: row
+
+    required property string title
+    required property string artist
+    required property string file
+    required property int catalogueIndex
+    required property bool current
+    required property bool liked
+    required property string marker
+
+    // The number cell, from the row's left edge; framed, it is a square.
+    property real numberX: 24
+    property real numberWidth: 32
+    property int numberAlignment: Text.AlignHCenter
+    property int numberSize: 15
+    property bool numberFramed: false
+    // From the number cell to the titles, and from the titles to the like toggle.
+    property real textGap: 12
+    property real rightInset: 24
+    property real lineSpacing: 2
+    property int titleSize: 13
+    property string artistFace: Theme.bodyFace
+    property int artistSize: 11
+    property real artistLetterSpacing: 0
+    // The current row's ground, faded in and out or switched, with an
+    // accent edge at its left if asked.
+    property color currentFill: Theme.tint(Theme.accent, 0.04)
+    property bool fillFades: true
+    property bool currentEdge: false
+    property color lineColor: Theme.trackRowLine
+    property bool likeShown: true
+    // A cell centred across the row that would sit on a half pixel goes the
+    // half pixel lower, as in the track lists, or higher, as in the library.
+    property bool halfPixelLower: true
+    property int cursorShape: Qt.PointingHandCursor
+
+    signal activated
+    signal likeToggled
+
+    Accessible.role: Accessible.ListItem
+    Accessible.name: row.title + ", " + row.artist
+    Accessible.onPressAction: row.activated()
+    implicitHeight: 54
+
+    function centred(cellHeight: real): real {
+        return row.halfPixelLower ? Math.round((row.height - cellHeight) / 2)
+                                  : row.height / 2 - Math.round(cellHeight / 2);
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        // Hidden once faded out: every shape in sight, even a transparent
+        // one, is visited on each frame the ornaments draw.
+        visible: color.a > 0
+        color: Theme.tint(row.currentFill, row.current ? row.currentFill.a : 0)
+
+        Behavior on color {
+            enabled: row.fillFades
+
+            ColorAnimation {
+                duration: 100
+                easing.type: Easing.Linear
+            }
+        }
+    }
+
+    Rectangle {
+        width: 2
+        height: parent.height
+        visible: row.currentEdge && row.current
+        color: Theme.accent
+    }
+
+    Rectangle {
+        anchors.bottom: parent.bottom
+        width: parent.width
+        height: 1
+        visible: row.lineColor.a > 0
+        color: row.lineColor
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        cursorShape: row.cursorShape
+        onClicked: row.activated()
+    }
+
+    Rectangle {
+        id: frame
+
+        x: row.numberX
+        width: row.numberWidth
+        height: row.numberWidth
+        y: row.centred(height)
+        visible: row.numberFramed
+        color: Theme.well
+        border.width: 1
+        border.color: row.current ? Theme.accent : Theme.rule
+    }
+
+    Caption {
+        objectName: "marker"
+        // In its frame the number is centred by its own width.
+        anchors.centerIn: row.numberFramed ? frame : undefined
+        x: row.numberX
+        y: row.centred(height)
+        width: row.numberFramed ? implicitWidth : row.numberWidth
+        horizontalAlignment: row.numberAlignment
+        text: row.marker
+        color: row.current ? Theme.accent : Theme.muted
+        font.family: Theme.pixelFace
+        font.pixelSize: row.numberSize
+    }
+
+    Column {
+        x: row.numberX + row.numberWidth + row.textGap
+        width: (like.visible ? like.x - row.textGap : row.width - row.rightInset) - x
+        y: row.centred(height)
+        spacing: row.lineSpacing
+
+        Caption {
+            width: parent.width
+            text: row.title
+            elide: Text.ElideRight
+            color: row.current ? Theme.accent : Theme.text
+            font.family: Theme.bodyFace
+            font.pixelSize: row.titleSize
+            font.weight: Font.Medium
+        }
+
+        Caption {
+            width: parent.width
+            text: row.artist
+            elide: Text.ElideRight
+            color: Theme.muted
+            font.family: row.artistFace
+            font.pixelSize: row.artistSize
+            font.letterSpacing: row.artistLetterSpacing
+        }
+    }
+
+    // The like toggle: in, whether the song is liked; out, toggled().
+    component LikeGlyph: Caption {
+        id: glyph
+
+        required property bool liked
+
+        signal toggled
+
+        objectName: "likeToggle"
+        Accessible.role: Accessible.CheckBox
+        Accessible.name: glyph.liked ? "Liked" : "Not liked"
+        Accessible.checkable: true
+        Accessible.checked: glyph.liked
+        Accessible.onToggleAction: glyph.toggled()
+        text: glyph.liked ? "♥" : "♡"
+        font.family: Theme.glyphFace
+        font.pixelSize: 16
+        color: glyph.liked ? Theme.alert : Theme.muted
+
+        MouseArea {
+            anchors.fill: parent
+            anchors.margins: -6
+            cursorShape: Qt.PointingHandCursor
+            onClicked: glyph.toggled()
+        }
+    }
+
+    LikeGlyph {
+        id: like
+
+        // At the right inset, on a whole pixel as a laid-out row has it.
+        x: Math.round(row.width - row.rightInset - width)
+        y: row.centred(height)
+        visible: row.likeShown
+        // Out of sight is not enough for a screen reader: a list without the
+        // toggle must not offer one.
+        Accessible.ignored: !row.likeShown
+        liked: row.liked
+        onToggled: row.likeToggled()
+    }
+}
