@@ -15,13 +15,11 @@
 #include "player/PlayerScreenState.h"
 #include "player/PreferenceStore.h"
 #include "support/FakeEngine.h"
-#include "theme/Theme.h"
-#include "views/SceneGraph.h"
+#include "views/PlayerScreen.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
 #include <QProcess>
-#include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSet>
@@ -319,23 +317,15 @@ int main(int argc, char* argv[])
     for (qsizetype i = 0; i < songs.size() && liked.size() < kLikes; i += songs.size() / kLikes)
         liked.append(songs.at(i).file());
     LikesStore store(liked);
-    Theme::install();
-    chooseSceneGraph();
+    PlayerScreen::installLook();
     PlayerScreenState state(songs, std::make_unique<FakeEngine>(), &store);
     state.initState();
-    QQmlApplicationEngine qml;
-    qml.setInitialProperties({{QStringLiteral("screenState"), QVariant::fromValue(&state)}});
-    qml.addImportPath(QStringLiteral("qrc:/"));
-    qml.load(QUrl(QStringLiteral("qrc:/Tavro/views/Main.qml")));
-    auto* window = qml.rootObjects().isEmpty()
-                       ? nullptr
-                       : qobject_cast<QQuickWindow*>(qml.rootObjects().constFirst());
+    const PlayerScreen screen(state);
+    QQuickWindow* window = screen.window();
     if (!window) {
         std::printf("the screen did not load\n");
         return 1;
     }
-    QObject::connect(window, &QQuickWindow::frameSwapped, &state, &PlayerScreenState::prepareSearch,
-                     Qt::SingleShotConnection);
     FrameMeter meter(window, clock);
     const double firstFrame = meter.firstFrame();
     // The likes have come in and the search index is made.

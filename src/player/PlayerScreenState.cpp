@@ -1,40 +1,21 @@
 #include "player/PlayerScreenState.h"
 
-#include "player/ArtistIndex.h"
-#include "player/SearchIndex.h"
+#include "player/KeyMap.h"
 #include "player/TimeFormat.h"
-
-#include <QFutureWatcher>
-#include <QPromise>
-#include <QSet>
-#include <QThreadPool>
-
-#include <algorithm>
-#include <cmath>
-#include <random>
-#include <system_error>
 
 namespace {
 
-constexpr qint64 kRestartAfterSeconds = 4;
 constexpr double kVolumeStep = 0.05;
 const QString kBassProperty = QStringLiteral("af");
-
-qint64 wholeMilliseconds(qint64 us)
-{
-    return us / 1000;
-}
 
 } // namespace
 
 PlayerScreenState::PlayerScreenState(const Catalogue& songs, std::unique_ptr<AudioEngine> player,
                                      PreferenceStore* store, QObject* parent)
-    : QObject(parent), m_songs(songs), m_player(std::move(player)), m_store(store)
+    : QObject(parent), m_songs(songs), m_player(std::move(player)), m_order(int(songs.size())),
+      m_settings(songs, store), m_library(songs)
 {
     Q_ASSERT(m_songs.size() > 0);
-    m_displaySongs.reserve(m_songs.size());
-    for (int i = 0; i < m_songs.size(); ++i)
-        m_displaySongs.append(i);
 }
 
 PlayerScreenState::~PlayerScreenState()
@@ -62,21 +43,7 @@ void PlayerScreenState::initState()
 
 void PlayerScreenState::prepareSearch()
 {
-    if (m_searchIndex || m_pendingIndex.valid())
-        return;
-    // The copy shares the songs' data, which neither thread changes.
-    try {
-        m_pendingIndex = std::async(
-            std::launch::async, [songs = m_songs] { return std::make_unique<SearchIndex>(songs); });
-        if (!m_artistIndex) {
-            m_pendingArtists = std::async(std::launch::async, [songs = m_songs] {
-                return std::make_unique<ArtistIndex>(songs);
-            });
-        }
-    } catch (const std::system_error&) {
-        // No thread to spare: the first keystroke and the first opening of
-        // the grid make them instead.
-    }
+    m_library.prepare();
 }
 
 void PlayerScreenState::dispose()
@@ -102,18 +69,16 @@ void PlayerScreenState::onPlaying(bool playing)
 
 void PlayerScreenState::onPosition(qint64 position)
 {
-    if (!m_attached || m_dragging || m_position == position)
+    if (!m_attached || !m_seek.reportPosition(position))
         return;
-    m_position = position;
     emit positionChanged();
     emit timeChanged();
 }
 
 void PlayerScreenState::onDuration(qint64 duration)
 {
-    if (!m_attached || m_duration == duration)
+    if (!m_attached || !m_seek.reportDuration(duration))
         return;
-    m_duration = duration;
     emit durationChanged();
     emit timeChanged();
 }
@@ -126,7 +91,7 @@ void PlayerScreenState::onCompleted(bool completed)
         followJoin();
         return;
     }
-    if (m_repeat == RepeatMode::One) {
+    if (repeatMode() == RepeatMode::One) {
         seekTo(0);
         m_player->play();
     } else {
@@ -153,10 +118,8 @@ void PlayerScreenState::loadTrack(int index, bool autoPlay)
 void PlayerScreenState::setCurrent(int index)
 {
     const bool indexMoved = m_index != index;
-    const bool timeMoved = m_position != 0 || m_duration != 0;
     m_index = index;
-    m_position = 0;
-    m_duration = 0;
+    const bool timeMoved = m_seek.reset();
     if (indexMoved) {
         emit indexChanged();
         emit currentLikedChanged();
@@ -177,16 +140,11 @@ void PlayerScreenState::followJoin()
     announceNext();
 }
 
-int PlayerScreenState::followingIndex() const
-{
-    return m_repeat == RepeatMode::One ? m_index : neighbour(1);
-}
-
 void PlayerScreenState::announceNext()
 {
     if (!m_player || !m_attached)
         return;
-    const int next = followingIndex();
+    const int next = m_order.following(m_index);
     if (next == m_nextIndex)
         return;
     m_nextIndex = next;
@@ -203,88 +161,55 @@ void PlayerScreenState::togglePlay()
         m_player->play();
 }
 
-int PlayerScreenState::neighbour(int step) const
-{
-    if (m_shuffle) {
-        const qsizetype m = m_shuffleOrder.size();
-        const qsizetype p = m_shuffleOrder.indexOf(m_index);
-        return m_shuffleOrder.at((p + step + m) % m);
-    }
-    const qsizetype n = m_songs.size();
-    return int((m_index + step + n) % n);
-}
-
 void PlayerScreenState::nextTrack()
 {
-    loadTrack(neighbour(1));
+    loadTrack(m_order.neighbour(m_index, 1));
 }
 
 void PlayerScreenState::prevTrack()
 {
-    if (m_position / 1'000'000 >= kRestartAfterSeconds) {
+    if (PlayOrder::previousRestarts(position())) {
         seekTo(0);
         return;
     }
-    loadTrack(neighbour(-1));
+    loadTrack(m_order.neighbour(m_index, -1));
 }
 
 void PlayerScreenState::buildShuffle()
 {
-    QList<int> order(m_songs.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::mt19937 random{std::random_device{}()};
-    for (qsizetype k = order.size() - 1; k >= 1; --k) {
-        std::uniform_int_distribution<qsizetype> pick(0, k);
-        std::swap(order[k], order[pick(random)]);
-    }
-    m_shuffleOrder = std::move(order);
+    m_order.drawShuffle();
     announceNext();
 }
 
 void PlayerScreenState::toggleShuffle()
 {
-    setShuffle(!m_shuffle);
+    setShuffle(!shuffle());
 }
 
 void PlayerScreenState::setShuffle(bool shuffle)
 {
-    if (m_shuffle == shuffle)
+    if (!m_order.setShuffle(shuffle))
         return;
-    m_shuffle = shuffle;
     emit shuffleChanged();
-    if (m_shuffle)
-        buildShuffle();
-    else
-        announceNext();
+    announceNext();
 }
 
 void PlayerScreenState::cycleRepeat()
 {
-    switch (m_repeat) {
-    case RepeatMode::Off:
-        setRepeat(RepeatMode::All);
-        break;
-    case RepeatMode::All:
-        setRepeat(RepeatMode::One);
-        break;
-    case RepeatMode::One:
-        setRepeat(RepeatMode::Off);
-        break;
-    }
+    setRepeat(PlayOrder::nextRepeat(repeatMode()));
 }
 
 void PlayerScreenState::setRepeat(RepeatMode mode)
 {
-    if (m_repeat == mode)
+    if (!m_order.setRepeat(mode))
         return;
-    m_repeat = mode;
     emit repeatChanged();
     announceNext();
 }
 
 QString PlayerScreenState::repeat() const
 {
-    switch (m_repeat) {
+    switch (repeatMode()) {
     case RepeatMode::All:
         return QStringLiteral("all");
     case RepeatMode::One:
@@ -297,7 +222,7 @@ QString PlayerScreenState::repeat() const
 
 QString PlayerScreenState::repeatGlyph() const
 {
-    return m_repeat == RepeatMode::One ? QStringLiteral("↻¹") : QStringLiteral("↻");
+    return repeatMode() == RepeatMode::One ? QStringLiteral("↻¹") : QStringLiteral("↻");
 }
 
 void PlayerScreenState::seekTo(qint64 position)
@@ -311,12 +236,12 @@ void PlayerScreenState::seekTo(qint64 position)
 void PlayerScreenState::applyVolume()
 {
     if (m_player)
-        m_player->setVolume(m_volume * 100);
+        m_player->setVolume(volume() * 100);
 }
 
 void PlayerScreenState::applyBass()
 {
-    const int gain = kBassGains[m_bass];
+    const int gain = kBassGains[bass()];
     // Failures are dropped: the filter is an extra, never a reason to stop.
     if (!m_player)
         return;
@@ -328,12 +253,8 @@ void PlayerScreenState::applyBass()
 void PlayerScreenState::toggleLike(const QString& file)
 {
     const bool wasCurrentLiked = currentLiked();
-    // In place: a copy would have to copy the set when changed.
-    const bool songsMoved = m_likes.toggle(file, m_songs);
+    const bool songsMoved = m_settings.toggleLike(file);
     likesChanged(wasCurrentLiked, songsMoved);
-    if (!m_prefsLoaded)
-        m_earlyToggles.insert(file);
-    savePrefs();
 }
 
 void PlayerScreenState::likesChanged(bool wasCurrentLiked, bool songsMoved)
@@ -347,13 +268,9 @@ void PlayerScreenState::likesChanged(bool wasCurrentLiked, bool songsMoved)
 
 void PlayerScreenState::setVolumeAndSave(double volume)
 {
-    volume = std::clamp(volume, 0.0, 1.0);
-    if (m_volume != volume) {
-        m_volume = volume;
+    if (m_settings.setVolume(volume))
         emit volumeChanged();
-    }
     applyVolume();
-    savePrefs();
 }
 
 void PlayerScreenState::setVolumeFromSlider(double volume)
@@ -363,169 +280,94 @@ void PlayerScreenState::setVolumeFromSlider(double volume)
 
 void PlayerScreenState::pickBassBar(int bar)
 {
-    const int level = std::clamp(bar == m_bass ? bar - 1 : bar, 0, 10);
-    if (m_bass != level) {
-        m_bass = level;
+    // The bar of the level in force steps one down, so the lowest bar turns
+    // the boost off.
+    if (m_settings.setBass(bar == bass() ? bar - 1 : bar))
         emit bassChanged();
-    }
     applyBass();
-    savePrefs();
 }
 
 void PlayerScreenState::loadPrefs()
 {
-    if (!m_store) {
-        m_prefsLoaded = true;
-        return;
-    }
-    m_store->load([this](std::optional<Preferences> stored) {
-        if (!stored) {
-            // Nothing readable: the defaults stay, with the early likes.
-            takeStored(LikeSet(), m_volume, m_bass);
-            return;
-        }
-        // Sorting 100,000 stored likes into a set and the catalogue's order
-        // takes longer than a frame: a worker does it from copies that share
-        // their data (the catalogue never changes). Likes toggled meanwhile
-        // count as toggled early.
-        auto promise = std::make_shared<QPromise<LikeSet>>();
-        auto* watcher = new QFutureWatcher<LikeSet>(this);
-        connect(watcher, &QFutureWatcherBase::finished, this,
-                [this, watcher, volume = stored->volume, bass = stored->bass] {
-                    watcher->deleteLater();
-                    takeStored(watcher->future().takeResult(), volume, bass);
-                });
-        watcher->setFuture(promise->future());
-        QThreadPool::globalInstance()->start([promise, files = stored->liked, songs = m_songs] {
-            promise->start();
-            promise->addResult(LikeSet(files, songs));
-            promise->finish();
-        });
-    });
+    m_settings.load([this](SavedSettings::Stored stored) { takeStored(std::move(stored)); });
 }
 
-void PlayerScreenState::takeStored(LikeSet likes, double volume, int bass)
+void PlayerScreenState::takeStored(SavedSettings::Stored stored)
 {
-    m_prefsLoaded = true;
-    // Likes changed before the stored ones arrived keep their last change: a
-    // song unliked then is dropped, one liked then is added, in the order
-    // liked. Only those few are worked in, one by one.
-    for (const QString& file : std::as_const(m_earlyToggles)) {
-        if (!isLiked(file) && likes.contains(file))
-            likes.toggle(file, m_songs);
-    }
-    for (const QString& file : m_likes.files()) {
-        if (!likes.contains(file))
-            likes.toggle(file, m_songs);
-    }
-    m_earlyToggles.clear();
     const bool wasCurrentLiked = currentLiked();
-    m_likes = std::move(likes);
+    const double oldVolume = volume();
+    const int oldBass = bass();
+    m_settings.take(std::move(stored));
     likesChanged(wasCurrentLiked, true);
-    if (m_volume != volume) {
-        m_volume = volume;
+    if (volume() != oldVolume)
         emit volumeChanged();
-    }
-    if (m_bass != bass) {
-        m_bass = bass;
+    if (bass() != oldBass)
         emit bassChanged();
-    }
     applyVolume();
     applyBass();
-    if (m_savePending)
-        savePrefs();
-}
-
-Preferences PlayerScreenState::preferences() const
-{
-    return Preferences{m_likes.files(), m_volume, m_bass};
 }
 
 void PlayerScreenState::savePrefs()
 {
-    if (!m_store)
-        return;
-    // Until the stored likes are in, a save would overwrite them.
-    m_savePending = !m_prefsLoaded;
-    if (m_prefsLoaded)
-        m_store->save(preferences());
+    m_settings.save();
 }
 
 // Seek slider ------------------------------------------------------------------
 
-double PlayerScreenState::seekValue() const
-{
-    const qint64 d = wholeMilliseconds(m_duration);
-    if (d <= 0)
-        return 0;
-    return std::clamp(double(wholeMilliseconds(m_position)) / double(d), 0.0, 1.0);
-}
-
-qint64 PlayerScreenState::seekTarget(double value) const
-{
-    const qint64 d = wholeMilliseconds(m_duration);
-    return std::llround(value * double(d)) * 1000;
-}
-
 QString PlayerScreenState::timeText() const
 {
-    return fmt(m_position) + QStringLiteral(" / ") + fmt(m_duration);
+    return fmt(position()) + QStringLiteral(" / ") + fmt(duration());
 }
 
 void PlayerScreenState::beginSeekDrag()
 {
-    if (m_dragging)
-        return;
-    m_dragging = true;
-    emit draggingChanged();
+    if (m_seek.begin())
+        emit draggingChanged();
 }
 
 void PlayerScreenState::moveSeekDrag(double value)
 {
-    const qint64 position = seekTarget(value);
-    if (m_position == position)
+    if (!m_seek.move(value))
         return;
-    m_position = position;
     emit positionChanged();
     emit timeChanged();
 }
 
 void PlayerScreenState::endSeekDrag(double value)
 {
-    m_dragging = false;
+    const qint64 target = m_seek.end(value);
     emit draggingChanged();
-    seekTo(seekTarget(value));
+    seekTo(target);
 }
 
 // Keyboard ---------------------------------------------------------------------
 
 void PlayerScreenState::handleKey(int key, bool autoRepeat)
 {
-    if (autoRepeat)
+    const std::optional<KeyMap::Operation> operation = KeyMap::operationFor(key, autoRepeat);
+    if (!operation)
         return;
-    switch (key) {
-    case Qt::Key_Space:
+    switch (*operation) {
+    case KeyMap::Operation::TogglePlay:
         togglePlay();
         break;
-    case Qt::Key_Right:
+    case KeyMap::Operation::Next:
         nextTrack();
         break;
-    case Qt::Key_Left:
+    case KeyMap::Operation::Previous:
         prevTrack();
         break;
-    case Qt::Key_Up:
-        setVolumeAndSave(m_volume + kVolumeStep);
+    case KeyMap::Operation::VolumeUp:
+        setVolumeAndSave(volume() + kVolumeStep);
         break;
-    case Qt::Key_Down:
-        setVolumeAndSave(m_volume - kVolumeStep);
+    case KeyMap::Operation::VolumeDown:
+        setVolumeAndSave(volume() - kVolumeStep);
         break;
-    case Qt::Key_S:
+    case KeyMap::Operation::ToggleShuffle:
         toggleShuffle();
         break;
-    case Qt::Key_R:
+    case KeyMap::Operation::CycleRepeat:
         cycleRepeat();
-        break;
-    default:
         break;
     }
 }
@@ -554,7 +396,8 @@ void PlayerScreenState::setQuery(const QString& query)
         return;
     m_query = query;
     emit queryChanged();
-    updateDisplaySongs();
+    m_library.setQuery(m_query);
+    emit displaySongsChanged();
 }
 
 void PlayerScreenState::editQuery(const QString& text)
@@ -580,38 +423,4 @@ void PlayerScreenState::openArtist(const QString& artist)
         emit artistChanged();
     }
     setView(AppView::ArtistDetail);
-}
-
-void PlayerScreenState::updateDisplaySongs()
-{
-    if (m_query.isEmpty()) {
-        m_displaySongs.resize(m_songs.size());
-        std::iota(m_displaySongs.begin(), m_displaySongs.end(), 0);
-    } else {
-        if (!m_searchIndex) {
-            m_searchIndex = m_pendingIndex.valid() ? m_pendingIndex.get()
-                                                   : std::make_unique<SearchIndex>(m_songs);
-        }
-        m_displaySongs = m_searchIndex->match(m_query);
-    }
-    emit displaySongsChanged();
-}
-
-const ArtistIndex& PlayerScreenState::artistIndex() const
-{
-    if (!m_artistIndex) {
-        m_artistIndex = m_pendingArtists.valid() ? m_pendingArtists.get()
-                                                 : std::make_unique<ArtistIndex>(m_songs);
-    }
-    return *m_artistIndex;
-}
-
-const QStringList& PlayerScreenState::artists() const
-{
-    return artistIndex().artists();
-}
-
-const QList<int>& PlayerScreenState::songsOf(const QString& artist) const
-{
-    return artistIndex().songsOf(artist);
 }

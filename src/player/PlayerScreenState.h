@@ -3,24 +3,25 @@
 #include "catalogue/Catalogue.h"
 #include "player/AppView.h"
 #include "player/AudioEngine.h"
-#include "player/LikeSet.h"
+#include "player/LibraryQueries.h"
+#include "player/PlayOrder.h"
 #include "player/PreferenceStore.h"
 #include "player/RepeatMode.h"
+#include "player/SavedSettings.h"
+#include "player/SeekDrag.h"
 
 #include <QList>
 #include <QObject>
-#include <QSet>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
-#include <future>
 #include <memory>
 
-class ArtistIndex;
-class SearchIndex;
-
 // Everything on the screen that changes, and every operation the screen's
-// controls, keys and the engine's reports lead to. The views only read it.
+// controls, keys, the media controls and the engine's reports lead to: the
+// views read it and change it only through its operations. The rules live in
+// the small objects it is made of; it keeps them in step with the engine and
+// tells the views what changed.
 class PlayerScreenState : public QObject
 {
     Q_OBJECT
@@ -62,10 +63,8 @@ public:
     // once when it goes away.
     void initState();
     void dispose();
-    // Makes the search index and the grouping by artist on worker threads,
-    // so that neither the first keystroke nor the first opening of the
-    // artists grid waits for them: each a pass over the whole catalogue
-    // (about 55 and 65 ms for 100,000 songs). Meant for once the window is up.
+    // Makes the search index and the grouping by artist ahead, on worker
+    // threads. Meant for once the window is up.
     void prepareSearch();
 
     const Catalogue& songs() const { return m_songs; }
@@ -73,24 +72,24 @@ public:
 
     int index() const { return m_index; }
     bool playing() const { return m_playing; }
-    bool shuffle() const { return m_shuffle; }
-    RepeatMode repeatMode() const { return m_repeat; }
+    bool shuffle() const { return m_order.shuffle(); }
+    RepeatMode repeatMode() const { return m_order.repeat(); }
     // The mode's name: "off", "all" or "one".
     QString repeat() const;
     // The repeat button: "↻¹" for one song, "↻" otherwise; lit unless off.
     QString repeatGlyph() const;
-    bool repeatActive() const { return m_repeat != RepeatMode::Off; }
-    double volume() const { return m_volume; }
-    qint64 position() const { return m_position; }
-    qint64 duration() const { return m_duration; }
-    bool dragging() const { return m_dragging; }
+    bool repeatActive() const { return repeatMode() != RepeatMode::Off; }
+    double volume() const { return m_settings.volume(); }
+    qint64 position() const { return m_seek.position(); }
+    qint64 duration() const { return m_seek.duration(); }
+    bool dragging() const { return m_seek.dragging(); }
     AppView::Value view() const { return m_view; }
     QString artist() const { return m_artist; }
     QString query() const { return m_query; }
     bool showQueue() const { return m_showQueue; }
-    int bass() const { return m_bass; }
-    QStringList liked() const { return m_likes.files(); }
-    const QList<int>& shuffleOrder() const { return m_shuffleOrder; }
+    int bass() const { return m_settings.bass(); }
+    QStringList liked() const { return m_settings.likes().files(); }
+    const QList<int>& shuffleOrder() const { return m_order.shuffleOrder(); }
     int songCount() const { return int(m_songs.size()); }
 
     const Song& current() const { return m_songs.at(m_index); }
@@ -98,18 +97,16 @@ public:
     QString currentArtist() const { return current().artist(); }
     QString currentFile() const { return current().file(); }
     bool currentLiked() const { return isLiked(current().file()); }
-    bool isLiked(const QString& file) const { return m_likes.contains(file); }
+    bool isLiked(const QString& file) const { return m_settings.likes().contains(file); }
     QString timeText() const;
-    double seekValue() const;
+    double seekValue() const { return m_seek.value(); }
 
     // Derived lists of catalogue indices, kept up to date as their inputs
     // change so reading them costs nothing.
-    const QList<int>& displaySongs() const { return m_displaySongs; }
-    const QList<int>& likedSongs() const { return m_likes.songs(); }
-    // Made on first use, or ahead by prepareSearch.
-    const QStringList& artists() const;
-    // The songs whose artist label is exactly this one, in catalogue order.
-    const QList<int>& songsOf(const QString& artist) const;
+    const QList<int>& displaySongs() const { return m_library.displaySongs(); }
+    const QList<int>& likedSongs() const { return m_settings.likes().songs(); }
+    const QStringList& artists() const { return m_library.artists(); }
+    const QList<int>& songsOf(const QString& artist) const { return m_library.songsOf(artist); }
 
     // Playback.
     Q_INVOKABLE void loadTrack(int index, bool autoPlay = true);
@@ -138,9 +135,10 @@ public:
     Q_INVOKABLE void beginSeekDrag();
     Q_INVOKABLE void moveSeekDrag(double value);
     Q_INVOKABLE void endSeekDrag(double value);
-    qint64 seekTarget(double value) const;
+    qint64 seekTarget(double value) const { return m_seek.target(value); }
 
-    // Keyboard: key-down and key-repeat events of the whole screen.
+    // Keyboard: key-down and key-repeat events of the whole screen; the
+    // shortcut keys lead to the same operations as the player bar.
     Q_INVOKABLE void handleKey(int key, bool autoRepeat);
 
     // Views.
@@ -178,54 +176,30 @@ private:
     void onPosition(qint64 position);
     void onDuration(qint64 duration);
     void onCompleted(bool completed);
-    // The song step places away in the playing order (catalogue or shuffle).
-    int neighbour(int step) const;
-    // The song the completion rule would start now, for the engine to join.
-    int followingIndex() const;
+    // Tells the engine the song the completion rule would start now, so that
+    // it can join it with no silence.
     void announceNext();
     void followJoin();
     void setCurrent(int index);
     void likesChanged(bool wasCurrentLiked, bool songsMoved);
-    void takeStored(LikeSet likes, double volume, int bass);
+    void takeStored(SavedSettings::Stored stored);
     void setQuery(const QString& query);
     void setVolumeAndSave(double volume);
-    void updateDisplaySongs();
-    Preferences preferences() const;
-    const ArtistIndex& artistIndex() const;
 
     const Catalogue& m_songs;
     std::unique_ptr<AudioEngine> m_player;
-    PreferenceStore* m_store;
     QList<QMetaObject::Connection> m_subs;
     bool m_attached = false;
 
     int m_index = 0;
     bool m_playing = false;
-    bool m_shuffle = false;
-    RepeatMode m_repeat = RepeatMode::Off;
-    double m_volume = 0.8;
-    qint64 m_position = 0;
-    qint64 m_duration = 0;
-    bool m_dragging = false;
-    QList<int> m_shuffleOrder;
+    PlayOrder m_order;
+    SeekDrag m_seek;
     int m_nextIndex = -1; // the song the engine was last told to join
     AppView::Value m_view = AppView::Home;
     QString m_artist;
     QString m_query;
     bool m_showQueue = false;
-    int m_bass = 0;
-    LikeSet m_likes;
-
-    // Songs whose like changed before the stored likes arrived: their last
-    // change wins over the file. Until then nothing is saved, so the file's
-    // likes survive.
-    bool m_prefsLoaded = false;
-    bool m_savePending = false;
-    QSet<QString> m_earlyToggles;
-
-    QList<int> m_displaySongs;
-    mutable std::unique_ptr<ArtistIndex> m_artistIndex;
-    mutable std::future<std::unique_ptr<ArtistIndex>> m_pendingArtists;
-    std::unique_ptr<SearchIndex> m_searchIndex;
-    std::future<std::unique_ptr<SearchIndex>> m_pendingIndex;
+    SavedSettings m_settings;
+    LibraryQueries m_library;
 };

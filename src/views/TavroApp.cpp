@@ -4,8 +4,7 @@
 #include "player/MpvEngine.h"
 #include "player/PlayerScreenState.h"
 #include "player/SettingsStore.h"
-#include "theme/Theme.h"
-#include "views/SceneGraph.h"
+#include "views/PlayerScreen.h"
 
 #include <QGuiApplication>
 #include <QIcon>
@@ -19,8 +18,7 @@ TavroApp::TavroApp(const Deployment& deployment)
     QGuiApplication::setApplicationName(QStringLiteral("TAVRO FM"));
     QGuiApplication::setDesktopFileName(QStringLiteral("tavro-fm"));
     QGuiApplication::setWindowIcon(windowIcon());
-    Theme::install();
-    chooseSceneGraph();
+    PlayerScreen::installLook();
 
     auto engine = std::make_unique<MpvEngine>(MpvEngine::Config{deployment.caFile, {}});
     // A player that cannot play is said so at once, before any window.
@@ -31,17 +29,8 @@ TavroApp::TavroApp(const Deployment& deployment)
     m_state = std::make_unique<PlayerScreenState>(m_songs, std::move(engine), m_store.get());
     m_state->initState();
 
-    m_qml.setInitialProperties(
-        {{QStringLiteral("screenState"), QVariant::fromValue(m_state.get())}});
-    // The module's qmldir, which names its QML types, lies at :/Tavro.
-    m_qml.addImportPath(QStringLiteral("qrc:/"));
-    m_qml.load(QUrl(QStringLiteral("qrc:/Tavro/views/Main.qml")));
+    m_screen = std::make_unique<PlayerScreen>(*m_state);
     m_mpris = std::make_unique<MprisService>(*m_state, window());
-    if (QQuickWindow* shown = window()) {
-        // After the first frame, so that it does not compete with start-up.
-        QObject::connect(shown, &QQuickWindow::frameSwapped, m_state.get(),
-                         &PlayerScreenState::prepareSearch, Qt::SingleShotConnection);
-    }
 }
 
 QIcon TavroApp::windowIcon()
@@ -65,13 +54,12 @@ int TavroApp::exec()
         std::fprintf(stderr, "%s\n", qPrintable(m_problem));
         return 1;
     }
-    if (m_qml.rootObjects().isEmpty())
+    if (!window())
         return 1;
     return QGuiApplication::exec();
 }
 
 QQuickWindow* TavroApp::window() const
 {
-    const QList<QObject*> roots = m_qml.rootObjects();
-    return roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.first());
+    return m_screen ? m_screen->window() : nullptr;
 }

@@ -3,11 +3,11 @@
 #include "catalogue/Catalogue.h"
 
 #include <QIcon>
-#include <QQmlApplicationEngine>
 
 #include <memory>
 
 class MprisService;
+class PlayerScreen;
 class PlayerScreenState;
 class QQuickWindow;
 class SettingsStore;
@@ -36,6 +36,6 @@ private:
     Catalogue m_songs;
     std::unique_ptr<SettingsStore> m_store;
     std::unique_ptr<PlayerScreenState> m_state;
-    QQmlApplicationEngine m_qml;
+    std::unique_ptr<PlayerScreen> m_screen;
     std::unique_ptr<MprisService> m_mpris;
 };

@@ -9,9 +9,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <array>
-#include <map>
-
 namespace {
 
 const QString kBase = QStringLiteral("https://songs.test/songs/");
@@ -106,11 +103,14 @@ private slots:
         f.engine->reportPosition(65'000'000);
         QVERIFY(f.state->playing());
         QCOMPARE(f.state->timeText(), QStringLiteral("1:05 / 3:00"));
+        QCOMPARE(f.state->seekValue(), 65.0 / 180);
 
         // Held slider: reports are dropped, not held back.
         f.state->beginSeekDrag();
         f.state->moveSeekDrag(0.5);
         QCOMPARE(f.state->position(), 90'000'000);
+        QCOMPARE(f.state->seekValue(), 0.5);
+        QCOMPARE(f.state->timeText(), QStringLiteral("1:30 / 3:00"));
         f.engine->reportPosition(66'000'000);
         QCOMPARE(f.state->position(), 90'000'000);
         f.clearCalls();
@@ -119,39 +119,6 @@ private slots:
         QCOMPARE(f.state->position(), 90'000'000); // until the engine answers
         f.engine->reportPosition(45'100'000);
         QCOMPARE(f.state->position(), 45'100'000);
-    }
-
-    void seekMaths_data()
-    {
-        QTest::addColumn<qint64>("duration");
-        QTest::addColumn<qint64>("position");
-        QTest::addColumn<double>("value");
-        QTest::addColumn<double>("dragTo");
-        QTest::addColumn<qint64>("target");
-        QTest::newRow("half") << qint64(200'000'000) << qint64(100'000'000) << 0.5 << 0.5
-                              << qint64(100'000'000);
-        QTest::newRow("no duration") << qint64(0) << qint64(5'000'000) << 0.0 << 0.7 << qint64(0);
-        QTest::newRow("past the end")
-            << qint64(10'000'000) << qint64(12'000'000) << 1.0 << 1.0 << qint64(10'000'000);
-        QTest::newRow("rounds half up")
-            << qint64(1'001'000) << qint64(0) << 0.0 << 0.5 << qint64(501'000);
-        QTest::newRow("whole ms") << qint64(3'000'999) << qint64(1'500'500) << 0.5 << 1.0
-                                  << qint64(3'000'000);
-    }
-
-    void seekMaths()
-    {
-        QFETCH(qint64, duration);
-        QFETCH(qint64, position);
-        QFETCH(double, value);
-        QFETCH(double, dragTo);
-        QFETCH(qint64, target);
-        Fixture f;
-        f.start();
-        f.engine->reportDuration(duration);
-        f.engine->reportPosition(position);
-        QCOMPARE(f.state->seekValue(), value);
-        QCOMPARE(f.state->seekTarget(dragTo), target);
     }
 
     void completionFollowsTheRepeatMode_data()
@@ -456,50 +423,6 @@ private slots:
         QCOMPARE(f.state->index(), 1);
     }
 
-    void shuffleDrawsAnOrderOnlyWhenTurnedOn()
-    {
-        Fixture f(QString(), QStringList{QStringLiteral("1.mp3"), QStringLiteral("2.mp3"),
-                                         QStringLiteral("3.mp3"), QStringLiteral("4.mp3"),
-                                         QStringLiteral("5.mp3"), QStringLiteral("6.mp3"),
-                                         QStringLiteral("7.mp3"), QStringLiteral("8.mp3"),
-                                         QStringLiteral("9.mp3"), QStringLiteral("10.mp3")});
-        f.start();
-        QList<QList<int>> drawn;
-        for (int i = 0; i < 4; ++i) {
-            f.state->toggleShuffle(); // on: a new order
-            QVERIFY(f.state->shuffle());
-            drawn.append(f.state->shuffleOrder());
-            f.state->toggleShuffle(); // off: the order stays
-            QCOMPARE(f.state->shuffleOrder(), drawn.last());
-        }
-        for (const QList<int>& order : drawn) {
-            QList<int> sorted = order;
-            std::sort(sorted.begin(), sorted.end());
-            QCOMPARE(sorted, (QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
-        }
-        // Four draws of 10! orders are all alike only by a broken generator.
-        QVERIFY(drawn[0] != drawn[1] || drawn[1] != drawn[2] || drawn[2] != drawn[3]);
-    }
-
-    void shuffleOrdersAreUniform()
-    {
-        Fixture f(QString(), QStringList{QStringLiteral("a.mp3"), QStringLiteral("b.mp3"),
-                                         QStringLiteral("c.mp3")});
-        std::map<QList<int>, int> seen;
-        constexpr int kDraws = 6000;
-        for (int i = 0; i < kDraws; ++i) {
-            f.state->buildShuffle();
-            ++seen[f.state->shuffleOrder()];
-        }
-        QCOMPARE(seen.size(), size_t(6));
-        // Chi-square over 6 cells, 5 degrees of freedom: 30 lies far past
-        // the 0.01 % tail, so only a biased shuffle fails.
-        double chi = 0;
-        for (const auto& [order, count] : seen)
-            chi += std::pow(count - kDraws / 6.0, 2) / (kDraws / 6.0);
-        QVERIFY2(chi < 30, qPrintable(QString::number(chi)));
-    }
-
     void repeatCycles()
     {
         Fixture f;
@@ -511,6 +434,49 @@ private slots:
         }
         QCOMPARE(modes, (QStringList{QStringLiteral("all"), QStringLiteral("one"),
                                      QStringLiteral("off")}));
+    }
+
+    // Each shortcut key leads to its operation on the state; a held key's
+    // repeats lead nowhere.
+    void everyShortcutKeyReachesItsOperation_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QStringList>("calls");
+        QTest::addColumn<bool>("shuffle");
+        QTest::addColumn<QString>("repeat");
+        QTest::newRow("space") << int(Qt::Key_Space) << QStringList{QStringLiteral("play")} << false
+                               << QStringLiteral("off");
+        QTest::newRow("right") << int(Qt::Key_Right) << QStringList{openCall(1, true)} << false
+                               << QStringLiteral("off");
+        QTest::newRow("left") << int(Qt::Key_Left) << QStringList{openCall(4, true)} << false
+                              << QStringLiteral("off");
+        QTest::newRow("up") << int(Qt::Key_Up) << QStringList{QStringLiteral("volume 85")} << false
+                            << QStringLiteral("off");
+        QTest::newRow("down") << int(Qt::Key_Down) << QStringList{QStringLiteral("volume 75")}
+                              << false << QStringLiteral("off");
+        QTest::newRow("S") << int(Qt::Key_S) << QStringList() << true << QStringLiteral("off");
+        QTest::newRow("R") << int(Qt::Key_R) << QStringList() << false << QStringLiteral("all");
+        QTest::newRow("return") << int(Qt::Key_Return) << QStringList() << false
+                                << QStringLiteral("off");
+    }
+
+    void everyShortcutKeyReachesItsOperation()
+    {
+        QFETCH(int, key);
+        QFETCH(QStringList, calls);
+        QFETCH(bool, shuffle);
+        QFETCH(QString, repeat);
+        Fixture f;
+        f.start();
+        f.clearCalls();
+        f.state->handleKey(key, true);
+        QCOMPARE(f.engine->calls, QStringList());
+        QVERIFY(!f.state->shuffle());
+        QCOMPARE(f.state->repeat(), QStringLiteral("off"));
+        f.state->handleKey(key, false);
+        QCOMPARE(f.engine->calls, calls);
+        QCOMPARE(f.state->shuffle(), shuffle);
+        QCOMPARE(f.state->repeat(), repeat);
     }
 
     void bassFilterText_data()

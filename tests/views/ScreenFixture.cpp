@@ -1,8 +1,5 @@
 #include "views/ScreenFixture.h"
 
-#include "theme/Theme.h"
-#include "views/SceneGraph.h"
-
 #include <QCoreApplication>
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
@@ -31,24 +28,14 @@ Deployment ScreenFixture::browsingDeployment()
 
 ScreenFixture::ScreenFixture(const Deployment& deployment) : songs(deployment)
 {
-    // As the program does: its faces, style and scene graph.
-    static const bool installed = [] {
-        Theme::install();
-        chooseSceneGraph();
-        return true;
-    }();
-    Q_UNUSED(installed);
-
+    PlayerScreen::installLook();
     auto fake = std::make_unique<FakeEngine>();
     engine = fake.get();
     state = std::make_unique<PlayerScreenState>(songs, std::move(fake), nullptr);
     state->initState();
 
-    qml.setInitialProperties({{QStringLiteral("screenState"), QVariant::fromValue(state.get())}});
-    qml.addImportPath(QStringLiteral("qrc:/"));
-    qml.load(QUrl(QStringLiteral("qrc:/Tavro/views/Main.qml")));
-    if (!qml.rootObjects().isEmpty())
-        window = qobject_cast<QQuickWindow*>(qml.rootObjects().constFirst());
+    screen = std::make_unique<PlayerScreen>(*state);
+    window = screen->window();
     if (window && !QTest::qWaitForWindowExposed(window))
         window = nullptr;
 }

@@ -3,9 +3,9 @@
 #include "catalogue/Catalogue.h"
 #include "player/PlayerScreenState.h"
 #include "support/FakeEngine.h"
+#include "views/PlayerScreen.h"
 
 #include <QGuiApplication>
-#include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -48,7 +48,7 @@ public:
     Catalogue songs;
     FakeEngine* engine = nullptr;
     std::unique_ptr<PlayerScreenState> state;
-    QQmlApplicationEngine qml;
+    std::unique_ptr<PlayerScreen> screen;
     QQuickWindow* window = nullptr;
 };
 

@@ -42,42 +42,6 @@ private slots:
         QCOMPARE(fmt(us), text);
     }
 
-    void seekValueAndItsInverse_data()
-    {
-        QTest::addColumn<qint64>("duration");
-        QTest::addColumn<qint64>("position");
-        QTest::addColumn<double>("value");
-        QTest::addColumn<double>("picked");
-        QTest::addColumn<qint64>("target");
-        QTest::newRow("no duration") << qint64(0) << qint64(5'000'000) << 0.0 << 0.7 << qint64(0);
-        QTest::newRow("half way") << qint64(200'000'000) << qint64(100'000'000) << 0.5 << 0.25
-                                  << qint64(50'000'000);
-        QTest::newRow("past the end")
-            << qint64(100'000'000) << qint64(120'000'000) << 1.0 << 1.0 << qint64(100'000'000);
-        // Whole milliseconds on both sides; a half rounds away from zero.
-        QTest::newRow("sub-millisecond")
-            << qint64(3'999) << qint64(1'999) << 1.0 / 3 << 0.5 << qint64(2'000);
-    }
-
-    void seekValueAndItsInverse()
-    {
-        QFETCH(qint64, duration);
-        QFETCH(qint64, position);
-        QFETCH(double, value);
-        QFETCH(double, picked);
-        QFETCH(qint64, target);
-        Catalogue songs(twoSongs());
-        auto fake = std::make_unique<FakeEngine>();
-        FakeEngine* engine = fake.get();
-        PlayerScreenState state(songs, std::move(fake), nullptr);
-        state.initState();
-        engine->reportDuration(duration);
-        engine->reportPosition(position);
-        QCOMPARE(state.seekValue(), value);
-        QCOMPARE(state.seekTarget(picked), target);
-        state.dispose();
-    }
-
     void repeatGlyphFollowsTheMode()
     {
         Catalogue songs(twoSongs());

@@ -1,0 +1,32 @@
+#include "views/PlayerScreen.h"
+
+#include "player/PlayerScreenState.h"
+#include "theme/Theme.h"
+#include "views/SceneGraph.h"
+
+#include <QQuickWindow>
+
+void PlayerScreen::installLook()
+{
+    static const bool installed = [] {
+        Theme::install();
+        chooseSceneGraph();
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+PlayerScreen::PlayerScreen(PlayerScreenState& state)
+{
+    m_qml.setInitialProperties({{QStringLiteral("screenState"), QVariant::fromValue(&state)}});
+    // The module's qmldir, which names its QML types, lies at :/Tavro.
+    m_qml.addImportPath(QStringLiteral("qrc:/"));
+    m_qml.load(QUrl(QStringLiteral("qrc:/Tavro/views/Main.qml")));
+    const QList<QObject*> roots = m_qml.rootObjects();
+    m_window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.constFirst());
+    if (m_window) {
+        // After the first frame, so that it does not compete with start-up.
+        QObject::connect(m_window, &QQuickWindow::frameSwapped, &state,
+                         &PlayerScreenState::prepareSearch, Qt::SingleShotConnection);
+    }
+}
