@@ -1,24 +1,20 @@
 .pragma library
 
-// What a focused control does with a key. Space and the arrows are the
-// window's shortcuts, which have acted on them before any control sees them:
-// a control takes them and does nothing, so that nothing acts twice.
-function isShortcut(key) {
-    return key === Qt.Key_Space || key === Qt.Key_Left || key === Qt.Key_Right
-           || key === Qt.Key_Up || key === Qt.Key_Down;
-}
+// What a focused button does with a key, shared by the button kinds.
 
-// Return and Enter press a focused button, once per key press.
-function pressed(button, event) {
-    if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+// Return and Enter press it, once per key press; the shortcut keys are taken
+// and do nothing more. keys: the ControlKeys singleton.
+function pressed(button, event, keys) {
+    if (keys.activatesKey(event.key)) {
         if (!event.isAutoRepeat)
             button.clicked();
         event.accepted = true;
-    } else if (isShortcut(event.key)) {
-        event.accepted = true;
+    } else {
+        event.accepted = keys.isShortcutKey(event.key);
     }
 }
 
+// The templates press a button on the release of Space, which is a shortcut.
 function released(event) {
     event.accepted = event.key === Qt.Key_Space;
 }

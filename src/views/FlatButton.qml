@@ -24,7 +24,7 @@ T.AbstractButton {
     hoverEnabled: false
     padding: 0
 
-    Keys.onPressed: event => ButtonKeys.pressed(button, event)
+    Keys.onPressed: event => ButtonKeys.pressed(button, event, ControlKeys)
     Keys.onReleased: event => ButtonKeys.released(event)
     Accessible.onPressAction: button.clicked()
 

@@ -24,7 +24,7 @@ T.CheckBox {
     spacing: 0
     implicitWidth: implicitContentWidth
     implicitHeight: implicitContentHeight
-    Keys.onPressed: event => ButtonKeys.pressed(button, event)
+    Keys.onPressed: event => ButtonKeys.pressed(button, event, ControlKeys)
     Keys.onReleased: event => ButtonKeys.released(event)
     Accessible.onPressAction: button.clicked()
     Accessible.onToggleAction: button.clicked()

@@ -25,6 +25,9 @@ PlayerScreen::PlayerScreen(PlayerScreenState& state)
     const QList<QObject*> roots = m_qml.rootObjects();
     m_window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.constFirst());
     if (m_window) {
+        // A window manager hands a new window the keyboard; without one (a
+        // bare X session, a kiosk) nothing would, and no key would arrive.
+        m_window->requestActivate();
         // After the first frame, so that it does not compete with start-up.
         QObject::connect(m_window, &QQuickWindow::frameSwapped, &state,
                          &PlayerScreenState::prepareSearch, Qt::SingleShotConnection);

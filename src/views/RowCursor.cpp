@@ -1,5 +1,7 @@
 #include "views/RowCursor.h"
 
+#include "views/ControlKeys.h"
+
 #include <Qt>
 
 #include <algorithm>
@@ -12,17 +14,10 @@ RowCursor::KeyRole RowCursor::roleOf(int key)
     case Qt::Key_Home:
     case Qt::Key_End:
         return KeyRole::Moves;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return KeyRole::Activates;
-    case Qt::Key_Space:
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-        return KeyRole::Swallowed;
     default:
-        return KeyRole::Ignored;
+        if (ControlKeys::activates(key))
+            return KeyRole::Activates;
+        return ControlKeys::isShortcut(key) ? KeyRole::Swallowed : KeyRole::Ignored;
     }
 }
 

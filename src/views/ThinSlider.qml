@@ -2,7 +2,6 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Templates as T
 import Tavro
-import "ButtonKeys.js" as ButtonKeys
 
 // A horizontal slider drawn as a 2-pixel track and a round thumb. It reports
 // the start, each movement and the end of an interaction, each with the value
@@ -32,9 +31,8 @@ T.Slider {
     property bool reported
 
     function stepTo(target: real) {
-        const value = Math.max(0, Math.min(1, target));
-        slider.started(value);
-        slider.finished(value);
+        slider.started(target);
+        slider.finished(target);
     }
 
     from: 0
@@ -79,28 +77,14 @@ T.Slider {
     }
 
     // A screen reader's steps go through the holder like the keys'.
-    Accessible.onIncreaseAction: slider.stepTo(slider.level + 0.1)
-    Accessible.onDecreaseAction: slider.stepTo(slider.level - 0.1)
+    Accessible.onIncreaseAction: slider.stepTo(ControlKeys.sliderTargetOf(Qt.Key_PageUp, slider.level))
+    Accessible.onDecreaseAction: slider.stepTo(ControlKeys.sliderTargetOf(Qt.Key_PageDown, slider.level))
 
     Keys.onPressed: event => {
-        switch (event.key) {
-        case Qt.Key_PageUp:
-            slider.stepTo(slider.level + 0.1);
-            break;
-        case Qt.Key_PageDown:
-            slider.stepTo(slider.level - 0.1);
-            break;
-        case Qt.Key_Home:
-            slider.stepTo(0);
-            break;
-        case Qt.Key_End:
-            slider.stepTo(1);
-            break;
-        default:
-            if (!ButtonKeys.isShortcut(event.key))
-                return;
-        }
-        event.accepted = true;
+        const target = ControlKeys.sliderTargetOf(event.key, slider.level);
+        if (target >= 0)
+            slider.stepTo(target);
+        event.accepted = target >= 0 || ControlKeys.isShortcutKey(event.key);
     }
 
     background: Item {

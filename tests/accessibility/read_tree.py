@@ -1,7 +1,8 @@
 """Reads the player's accessibility tree through AT-SPI, as a screen reader
-does, and checks that its controls are there by role and name and that one
-of them can be driven. Run by run_tree_test.sh under a private session bus
-and X server; exits non-zero with what is missing."""
+does, and checks that its controls are there by role and name, that Tab
+walks them in reading order with each one announced as it takes the focus,
+and that one of them can be driven. Run by run_tree_test.sh under a private
+X server and session bus; exits non-zero with what is missing."""
 
 import os
 import subprocess
@@ -10,6 +11,7 @@ import tempfile
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 PROGRAM = sys.argv[1]
 
@@ -32,6 +34,73 @@ EXPECTED = [
     ("label", "ALL TRACKS"),
     ("label", "LIVE"),
 ]
+
+
+# What a screen reader announces as Tab walks the home screen from the top,
+# by role and name; None stands for any song's row ("<title>, <artist>").
+TAB_ORDER = [
+    ("push button", "HOME"),
+    ("push button", "SEARCH"),
+    ("push button", "LIKED"),
+    ("push button", "ARTISTS"),
+    ("list item", None),
+    ("text", "Search tracks"),
+    ("list item", None),
+    ("slider", "Position"),
+    ("check box", "Not liked"),
+    ("push button", "Shuffle"),
+    ("push button", "Previous"),
+    ("push button", "Play"),
+    ("push button", "Next"),
+    ("push button", "Repeat"),
+    ("slider", "Volume"),
+] + [("push button", f"Bass {bar}") for bar in range(1, 11)] + [
+    ("push button", "Queue"),
+    ("push button", "HOME"),
+]
+TAB_KEYCODE = 23  # X's keycode of Tab
+
+
+def pump(seconds):
+    """Lets AT-SPI's events arrive for a while."""
+    context = GLib.MainContext.default()
+    end = time.time() + seconds
+    while time.time() < end:
+        while context.iteration(False):
+            pass
+        time.sleep(0.02)
+
+
+def announced(role, name, expected):
+    want_role, want_name = expected
+    if want_name is None:
+        return role == want_role and ", " in (name or "")
+    return (role, name) == expected
+
+
+def tab_through():
+    """Presses Tab once per expected stop and returns what took the focus."""
+    heard = []
+
+    def on_focus(event):
+        if event.detail1:
+            try:
+                heard.append((event.source.getRoleName(), event.source.name))
+            except Exception:  # a node that went away while read
+                pass
+
+    pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
+    try:
+        for _ in TAB_ORDER:
+            count = len(heard)
+            pyatspi.Registry.generateKeyboardEvent(TAB_KEYCODE, None, pyatspi.KEY_PRESSRELEASE)
+            deadline = time.time() + 5
+            while len(heard) == count and time.time() < deadline:
+                pump(0.05)
+        pump(0.2)
+    finally:
+        pyatspi.Registry.deregisterEventListener(on_focus, "object:state-changed:focused")
+    return heard
 
 
 def find_app(deadline):
@@ -76,6 +145,15 @@ def main():
             print("seen:", sorted(pairs))
             return 1
 
+        heard = tab_through()
+        if len(heard) != len(TAB_ORDER) or not all(
+                announced(role, name, expected)
+                for (role, name), expected in zip(heard, TAB_ORDER)):
+            print("Tab did not walk the screen in reading order")
+            print("expected:", TAB_ORDER)
+            print("heard:   ", heard)
+            return 1
+
         # Drive a like toggle as a screen reader would; its name follows.
         toggle = next(node for role, name, node in found
                       if role == "check box" and name == "Not liked")
@@ -87,7 +165,8 @@ def main():
         if toggle.name != "Liked":
             print("pressing a like toggle did not make it say Liked:", toggle.name)
             return 1
-        print(f"{len(found)} accessible nodes; all {len(EXPECTED)} named controls found")
+        print(f"{len(found)} accessible nodes; all {len(EXPECTED)} named controls found; "
+              f"{len(heard)} focus stops announced in reading order")
         return 0
     finally:
         player.terminate()

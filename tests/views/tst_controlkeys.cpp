@@ -5,6 +5,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
 QList<QQuickItem*> ringsShown(const ScreenFixture& f)
@@ -34,6 +36,31 @@ int playToggles(const FakeEngine& engine)
 {
     return int(engine.calls.count(QStringLiteral("play")) +
                engine.calls.count(QStringLiteral("pause")));
+}
+
+// The stops of the home screen, by name; a list's rows count as the list.
+const char* const kHomeChain[] = {
+    "navHome", "navSearch", "navLiked", "navArtists", "libraryList",
+    "searchField", "trackList",
+    "seekSlider", "barLike", "shuffleButton", "prevButton", "playButton", "nextButton",
+    "repeatButton", "volumeSlider",
+    // each of the ten bass bars
+    "bassBars", "bassBars", "bassBars", "bassBars", "bassBars",
+    "bassBars", "bassBars", "bassBars", "bassBars", "bassBars",
+    "queueButton",
+};
+
+QString stopName(QQuickItem* focused)
+{
+    for (QQuickItem* up = focused; up; up = up->parentItem()) {
+        if (up->inherits("QQuickItemView"))
+            return up->objectName();
+    }
+    for (QQuickItem* up = focused; up; up = up->parentItem()) {
+        if (!up->objectName().isEmpty())
+            return up->objectName();
+    }
+    return u"(none)"_qs;
 }
 
 } // namespace
@@ -245,6 +272,66 @@ private slots:
         QTest::mouseClick(f.window, Qt::LeftButton, {}, like->mapToScene({x, y}).toPoint());
         QVERIFY(f.state->currentLiked());
         QCOMPARE(like->property("glyph").toString(), QStringLiteral("♥"));
+    }
+    // Tab walks the screen as it reads: the sidebar's column from the top,
+    // then the main column from the search field down to the player bar,
+    // then the queue panel when it is open; Shift+Tab walks it back.
+    void tabFollowsReadingOrder_data()
+    {
+        QTest::addColumn<QString>("setUp");
+        QTest::addColumn<QStringList>("extra");
+        QTest::addColumn<int>("after");
+
+        QTest::newRow("home") << QString() << QStringList() << 0;
+        QTest::newRow("a query typed")
+            << u"query"_qs << QStringList{u"clearSearch"_qs} << 6;
+        QTest::newRow("artist page") << u"artist"_qs
+                                     << QStringList{u"backToArtists"_qs, u"artistSongs"_qs}
+                                     << 6;
+        QTest::newRow("artists grid") << u"grid"_qs << QStringList{u"artistGrid"_qs}
+                                      << 6;
+        QTest::newRow("queue open") << u"queue"_qs
+                                    << QStringList{u"closeQueue"_qs, u"queueList"_qs}
+                                    << int(std::size(kHomeChain));
+    }
+
+    void tabFollowsReadingOrder()
+    {
+        QFETCH(QString, setUp);
+        QFETCH(QStringList, extra);
+        QFETCH(int, after);
+        ScreenFixture f;
+        if (setUp == u"query")
+            f.state->editQuery(u"a"_qs);
+        else if (setUp == u"artist")
+            f.state->openArtist(f.songs.at(0).artist());
+        else if (setUp == u"grid")
+            f.state->setView(AppView::Artists);
+        else if (setUp == u"queue")
+            f.state->setShowQueue(true);
+        QStringList expected;
+        for (const char* name : kHomeChain)
+            expected << QString::fromLatin1(name);
+        if (setUp == u"artist" || setUp == u"grid")
+            expected.removeAt(after); // the song list's one stop
+
+        for (int i = 0; i < extra.size(); ++i)
+            expected.insert(after + i, extra.at(i));
+
+        const auto walk = [&f](Qt::Key key, qsizetype stops) {
+            QStringList seen;
+            for (qsizetype stop = 0; stop < stops; ++stop) {
+                QTest::keyClick(f.window, key);
+                seen << stopName(f.window->activeFocusItem());
+            }
+            return seen;
+        };
+        const QStringList forward = walk(Qt::Key_Tab, expected.size() + 1);
+        QCOMPARE(forward.mid(0, expected.size()), expected);
+        QCOMPARE(forward.last(), expected.first());
+        QStringList backward = walk(Qt::Key_Backtab, expected.size());
+        std::reverse(backward.begin(), backward.end());
+        QCOMPARE(backward, expected);
     }
 };
 

@@ -1,4 +1,6 @@
-// Where the keyboard's place in a list goes, without a window.
+// What keys do to a focused list or control, and where the keyboard's place
+// in a list goes, without a window.
+#include "views/ControlKeys.h"
 #include "views/RowCursor.h"
 
 #include <QTest>
@@ -23,12 +25,37 @@ private slots:
         QTest::newRow("return") << int(Qt::Key_Return) << KeyRole::Activates << -1;
         QTest::newRow("enter") << int(Qt::Key_Enter) << KeyRole::Activates << -1;
         // The window's shortcuts.
-        for (Qt::Key key : {Qt::Key_Space, Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down})
+        for (Qt::Key key : {Qt::Key_Space, Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down,
+                            Qt::Key_S, Qt::Key_R})
             QTest::addRow("shortcut %d", key) << int(key) << KeyRole::Swallowed << -1;
         QTest::newRow("tab") << int(Qt::Key_Tab) << KeyRole::Ignored << -1;
         QTest::newRow("backtab") << int(Qt::Key_Backtab) << KeyRole::Ignored << -1;
         QTest::newRow("escape") << int(Qt::Key_Escape) << KeyRole::Ignored << -1;
-        QTest::newRow("S") << int(Qt::Key_S) << KeyRole::Ignored << -1;
+        QTest::newRow("A") << int(Qt::Key_A) << KeyRole::Ignored << -1;
+    }
+
+    void sliderKeysStayInRange_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<double>("level");
+        QTest::addColumn<double>("target"); // -1: the key does not move a slider
+        QTest::newRow("page up") << int(Qt::Key_PageUp) << 0.5 << 0.6;
+        QTest::newRow("page down") << int(Qt::Key_PageDown) << 0.5 << 0.4;
+        QTest::newRow("page up near the top") << int(Qt::Key_PageUp) << 0.95 << 1.0;
+        QTest::newRow("page down near the bottom") << int(Qt::Key_PageDown) << 0.04 << 0.0;
+        QTest::newRow("page up at the top") << int(Qt::Key_PageUp) << 1.0 << 1.0;
+        QTest::newRow("home") << int(Qt::Key_Home) << 0.7 << 0.0;
+        QTest::newRow("end") << int(Qt::Key_End) << 0.2 << 1.0;
+        QTest::newRow("up arrow is a shortcut") << int(Qt::Key_Up) << 0.5 << -1.0;
+        QTest::newRow("return") << int(Qt::Key_Return) << 0.5 << -1.0;
+    }
+
+    void sliderKeysStayInRange()
+    {
+        QFETCH(int, key);
+        QFETCH(double, level);
+        QFETCH(double, target);
+        QVERIFY(qAbs(ControlKeys::sliderTarget(key, level) - target) < 1e-9);
     }
 
     void keysHaveTheirRoles()
