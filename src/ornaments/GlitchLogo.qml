@@ -12,13 +12,6 @@ Item {
     Accessible.role: Accessible.StaticText
     Accessible.name: "TAVRO fm"
 
-    readonly property font base: Qt.font({
-        family: Theme.displayFace,
-        pixelSize: 30,
-        weight: Font.ExtraBold,
-        letterSpacing: -1.5
-    })
-
     implicitWidth: stack.width + 3 + fmBox.width
     implicitHeight: stack.height
     baselineOffset: stack.baselineOffset
@@ -38,7 +31,7 @@ Item {
             x: logoState.signalDx
             y: logoState.signalDy
             text: "TAVRO"
-            font: logo.base
+            font: Theme.logoWord
             color: Theme.signal
             opacity: logoState.signalOpacity
         }
@@ -46,7 +39,7 @@ Item {
             x: logoState.alertDx
             y: logoState.alertDy
             text: "TAVRO"
-            font: logo.base
+            font: Theme.logoWord
             color: Theme.alert
             opacity: logoState.alertOpacity
         }
@@ -54,7 +47,7 @@ Item {
             x: -padding
             y: -padding
             text: "TAVRO"
-            font: logo.base
+            font: Theme.logoWord
             color: Theme.accent
             blurRadius: 42
             opacity: logoState.farGlowOpacity
@@ -63,7 +56,7 @@ Item {
             x: -padding
             y: -padding
             text: "TAVRO"
-            font: logo.base
+            font: Theme.logoWord
             color: Theme.accent
             blurRadius: 18
             opacity: logoState.midGlowOpacity
@@ -72,7 +65,7 @@ Item {
             x: -padding
             y: -padding
             text: "TAVRO"
-            font: logo.base
+            font: Theme.logoWord
             color: Theme.accent
             blurRadius: 6
             opacity: logoState.nearGlowOpacity
@@ -81,7 +74,7 @@ Item {
             id: word
 
             text: "TAVRO"
-            font: logo.base
+            font: Theme.logoWord
             color: Theme.accent
         }
     }
@@ -108,11 +101,7 @@ Item {
             id: fm
 
             text: "fm"
-            font: Qt.font({
-                family: Theme.pixelFace,
-                pixelSize: 15,
-                letterSpacing: 2
-            })
+            font: Theme.logoTag
             color: Theme.muted
         }
     }

@@ -22,9 +22,7 @@ Row {
     }
     Text {
         text: "REC"
-        font.family: Theme.pixelFace
-        font.pixelSize: 13
-        font.letterSpacing: 1
+        font: Theme.detailLabel
         color: Theme.alert
     }
 }

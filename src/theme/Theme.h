@@ -73,6 +73,9 @@ class Theme : public QObject
     Q_PROPERTY(QFont libraryArtist MEMBER m_libraryArtist CONSTANT)
     Q_PROPERTY(QFont tileInitials MEMBER m_tileInitials CONSTANT)
     Q_PROPERTY(QFont tileName MEMBER m_tileName CONSTANT)
+    // The station's word mark and the tag beside it.
+    Q_PROPERTY(QFont logoWord MEMBER m_logoWord CONSTANT)
+    Q_PROPERTY(QFont logoTag MEMBER m_logoTag CONSTANT)
 
 public:
     using QObject::QObject;
@@ -144,4 +147,6 @@ private:
     QFont m_libraryArtist = textStyle(m_bodyFace, 10);
     QFont m_tileInitials = textStyle(m_bodyFace, 30, QFont::ExtraBold, 1);
     QFont m_tileName = textStyle(m_bodyFace, 11, QFont::Medium);
+    QFont m_logoWord = textStyle(m_displayFace, 30, QFont::ExtraBold, -1.5);
+    QFont m_logoTag = textStyle(m_pixelFace, 15, QFont::Normal, 2);
 };

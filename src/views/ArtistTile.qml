@@ -30,10 +30,7 @@ Rectangle {
             horizontalAlignment: Text.AlignHCenter
             text: tile.initials
             color: Theme.accent
-            font.family: Theme.bodyFace
-            font.pixelSize: 30
-            font.weight: Font.ExtraBold
-            font.letterSpacing: 1
+            font: Theme.tileInitials
         }
 
         Item {
@@ -46,9 +43,7 @@ Rectangle {
             horizontalAlignment: Text.AlignHCenter
             text: tile.name
             color: Theme.text
-            font.family: Theme.bodyFace
-            font.pixelSize: 11
-            font.weight: Font.Medium
+            font: Theme.tileName
             wrapMode: Text.Wrap
             maximumLineCount: 2
             elide: Text.ElideRight
@@ -64,9 +59,7 @@ Rectangle {
             horizontalAlignment: Text.AlignHCenter
             text: tile.count + " tracks"
             color: Theme.muted
-            font.family: Theme.pixelFace
-            font.pixelSize: 13
-            font.letterSpacing: 1
+            font: Theme.detailLabel
         }
     }
 

@@ -19,10 +19,7 @@ ViewHeading {
             id: titleLabel
 
             text: heading.title
-            font.family: Theme.bodyFace
-            font.pixelSize: 28
-            font.weight: Font.Bold
-            font.letterSpacing: 2
+            font: Theme.viewTitle
             color: Theme.text
         }
 
@@ -30,9 +27,7 @@ ViewHeading {
             id: countLabel
 
             text: heading.countText
-            font.family: Theme.pixelFace
-            font.pixelSize: 14
-            font.letterSpacing: 2
+            font: Theme.tagLabel
             color: Theme.muted
         }
     }

@@ -124,12 +124,15 @@ ApplicationWindow {
                             }
 
                             // The grid and the artist page start at the top
-                            // each time they are opened.
+                            // each time they are opened. Qt 6.4's Loader
+                            // cannot create a bound component, so this file
+                            // stays unbound and the two pages reach the window
+                            // from inside their components.
                             Loader {
                                 anchors.fill: parent
                                 active: window.screenState.view === AppView.Artists
                                 sourceComponent: ArtistsGrid {
-                                    screenState: window.screenState
+                                    screenState: window.screenState // qmllint disable unqualified
                                 }
                             }
 
@@ -137,7 +140,7 @@ ApplicationWindow {
                                 anchors.fill: parent
                                 active: window.screenState.view === AppView.ArtistDetail
                                 sourceComponent: ArtistDetail {
-                                    screenState: window.screenState
+                                    screenState: window.screenState // qmllint disable unqualified
                                 }
                             }
                         }

@@ -69,15 +69,13 @@ Rectangle {
                 implicitHeight: 48
                 numberX: 16
                 numberWidth: 28
-                numberSize: 12
                 numberFramed: true
                 textGap: 10
                 rightInset: 16
                 lineSpacing: 0
-                titleSize: 12
-                artistFace: Theme.pixelFace
-                artistSize: 12
-                artistLetterSpacing: 1
+                markerFont: Theme.queueMarker
+                titleFont: Theme.compactTitle
+                artistFont: Theme.queueArtist
                 currentFill: Theme.tint(Theme.accent, 0.05)
                 fillFades: false
                 lineColor: Theme.queueRowLine

@@ -141,12 +141,12 @@ Rectangle {
                 numberX: 2 + 12
                 numberWidth: 22
                 numberAlignment: Text.AlignLeft
-                numberSize: 13
                 textGap: 0
                 rightInset: 14
                 lineSpacing: 0
-                titleSize: 12
-                artistSize: 10
+                markerFont: Theme.plainLabel
+                titleFont: Theme.compactTitle
+                artistFont: Theme.libraryArtist
                 currentFill: Theme.unlit
                 fillFades: false
                 currentEdge: true

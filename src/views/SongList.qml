@@ -53,9 +53,7 @@ Item {
                 anchors.centerIn: parent
                 visible: list.songs.count === 0
                 text: "NOTHING HERE"
-                font.family: Theme.pixelFace
-                font.pixelSize: 22
-                font.letterSpacing: 3
+                font: Theme.emptyNotice
                 color: Theme.muted
             }
         }

@@ -22,16 +22,14 @@ Item {
     property real numberX: 24
     property real numberWidth: 32
     property int numberAlignment: Text.AlignHCenter
-    property int numberSize: 15
     property bool numberFramed: false
     // From the number cell to the titles, and from the titles to the like toggle.
     property real textGap: 12
     property real rightInset: 24
     property real lineSpacing: 2
-    property int titleSize: 13
-    property string artistFace: Theme.bodyFace
-    property int artistSize: 11
-    property real artistLetterSpacing: 0
+    property font markerFont: Theme.trackMarker
+    property font titleFont: Theme.trackTitle
+    property font artistFont: Theme.trackArtist
     // The current row's ground, faded in and out or switched, with an
     // accent edge at its left if asked.
     property color currentFill: Theme.tint(Theme.accent, 0.04)
@@ -118,8 +116,7 @@ Item {
         horizontalAlignment: row.numberAlignment
         text: row.marker
         color: row.current ? Theme.accent : Theme.muted
-        font.family: Theme.pixelFace
-        font.pixelSize: row.numberSize
+        font: row.markerFont
     }
 
     Column {
@@ -133,9 +130,7 @@ Item {
             text: row.title
             elide: Text.ElideRight
             color: row.current ? Theme.accent : Theme.text
-            font.family: Theme.bodyFace
-            font.pixelSize: row.titleSize
-            font.weight: Font.Medium
+            font: row.titleFont
         }
 
         Caption {
@@ -143,42 +138,14 @@ Item {
             text: row.artist
             elide: Text.ElideRight
             color: Theme.muted
-            font.family: row.artistFace
-            font.pixelSize: row.artistSize
-            font.letterSpacing: row.artistLetterSpacing
+            font: row.artistFont
         }
     }
 
-    // The like toggle: in, whether the song is liked; out, toggled().
-    component LikeGlyph: Caption {
-        id: glyph
-
-        required property bool liked
-
-        signal toggled
-
-        objectName: "likeToggle"
-        Accessible.role: Accessible.CheckBox
-        Accessible.name: glyph.liked ? "Liked" : "Not liked"
-        Accessible.checkable: true
-        Accessible.checked: glyph.liked
-        Accessible.onToggleAction: glyph.toggled()
-        text: glyph.liked ? "♥" : "♡"
-        font.family: Theme.glyphFace
-        font.pixelSize: 16
-        color: glyph.liked ? Theme.alert : Theme.muted
-
-        MouseArea {
-            anchors.fill: parent
-            anchors.margins: -6
-            cursorShape: Qt.PointingHandCursor
-            onClicked: glyph.toggled()
-        }
-    }
-
-    LikeGlyph {
+    LikeButton {
         id: like
 
+        objectName: "likeToggle"
         // At the right inset, on a whole pixel as a laid-out row has it.
         x: Math.round(row.width - row.rightInset - width)
         y: row.centred(height)
@@ -186,7 +153,10 @@ Item {
         // Out of sight is not enough for a screen reader: a list without the
         // toggle must not offer one.
         Accessible.ignored: !row.likeShown
+        // The list is one stop of the Tab order; its rows' hearts are not.
+        focusPolicy: Qt.NoFocus
+        pointing: true
         liked: row.liked
-        onToggled: row.likeToggled()
+        onClicked: row.likeToggled()
     }
 }

@@ -53,10 +53,10 @@ private slots:
         ScreenFixture f;
         f.engine->calls.clear();
         QQuickItem* like = ScreenFixture::childNamed(f.row(3), QStringLiteral("likeToggle"));
-        QCOMPARE(text(like), QStringLiteral("♡"));
+        QCOMPARE(like->property("glyph").toString(), QStringLiteral("♡"));
         f.click(like);
         QVERIFY(f.state->isLiked(f.songs.at(3).file()));
-        QCOMPARE(text(like), QStringLiteral("♥"));
+        QCOMPARE(like->property("glyph").toString(), QStringLiteral("♥"));
         QCOMPARE(opens(f.engine), 0);
         QCOMPARE(f.state->index(), 0);
     }
