@@ -11,7 +11,8 @@ T.CheckBox {
 
     required property bool liked
     readonly property string glyph: liked ? "♥" : "♡"
-    // The hand cursor, for the hearts of the lists.
+    // The hand cursor, for the hearts of the lists. A control shows the
+    // arrow of its own over whatever lies beneath it.
     property bool pointing: false
 
     text: liked ? "Liked" : "Not liked"

@@ -121,7 +121,7 @@ Item {
 
     Column {
         x: row.numberX + row.numberWidth + row.textGap
-        width: (like.visible ? like.x - row.textGap : row.width - row.rightInset) - x
+        width: (likes.count > 0 ? likes.itemAt(0).x - row.textGap : row.width - row.rightInset) - x
         y: row.centred(height)
         spacing: row.lineSpacing
 
@@ -142,21 +142,24 @@ Item {
         }
     }
 
-    LikeButton {
-        id: like
+    // Made only where the list shows it: a row is made each time one scrolls
+    // into sight, and the lists without hearts (queue, library) are the ones
+    // scrolled the fastest.
+    Repeater {
+        id: likes
 
-        objectName: "likeToggle"
-        // At the right inset, on a whole pixel as a laid-out row has it.
-        x: Math.round(row.width - row.rightInset - width)
-        y: row.centred(height)
-        visible: row.likeShown
-        // Out of sight is not enough for a screen reader: a list without the
-        // toggle must not offer one.
-        Accessible.ignored: !row.likeShown
-        // The list is one stop of the Tab order; its rows' hearts are not.
-        focusPolicy: Qt.NoFocus
-        pointing: true
-        liked: row.liked
-        onClicked: row.likeToggled()
+        model: row.likeShown ? 1 : 0
+
+        LikeButton {
+            objectName: "likeToggle"
+            // At the right inset, on a whole pixel as a laid-out row has it.
+            x: Math.round(row.width - row.rightInset - width)
+            y: row.centred(height)
+            // The list is one stop of the Tab order; its rows' hearts are not.
+            focusPolicy: Qt.NoFocus
+            pointing: true
+            liked: row.liked
+            onClicked: row.likeToggled()
+        }
     }
 }

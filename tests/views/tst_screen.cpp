@@ -61,6 +61,36 @@ private slots:
         QCOMPARE(f.state->index(), 0);
     }
 
+    // The hand shows over the rows, their hearts included, and the buttons
+    // that show it; not over play, the bar's heart or the bar itself.
+    void pointerShapes_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<int>("shape");
+        QTest::newRow("row") << u"row"_qs << int(Qt::PointingHandCursor);
+        QTest::newRow("row's heart") << u"heart"_qs << int(Qt::PointingHandCursor);
+        QTest::newRow("navigation") << u"navLiked"_qs << int(Qt::PointingHandCursor);
+        QTest::newRow("shuffle") << u"shuffleButton"_qs << int(Qt::PointingHandCursor);
+        QTest::newRow("play") << u"playButton"_qs << int(Qt::ArrowCursor);
+        QTest::newRow("bar's heart") << u"barLike"_qs << int(Qt::ArrowCursor);
+        QTest::newRow("player bar") << u"playerBar"_qs << int(Qt::ArrowCursor);
+    }
+
+    void pointerShapes()
+    {
+        QFETCH(QString, where);
+        QFETCH(int, shape);
+        ScreenFixture f;
+        QQuickItem* item = where == u"row"     ? f.row(3)
+                           : where == u"heart" ? ScreenFixture::childNamed(f.row(3), u"likeToggle"_qs)
+                                               : f.find(where);
+        QVERIFY(item);
+        const QPointF at = where == u"playerBar" ? QPointF(item->width() / 2, 70)
+                                                 : QPointF(item->width() / 2, item->height() / 2);
+        QTest::mouseMove(f.window, f.scenePoint(item, at));
+        QTRY_COMPARE(int(f.window->cursor().shape()), shape);
+    }
+
     void currentRowFollowsIndexInEveryList_data()
     {
         QTest::addColumn<int>("view");
