@@ -11,9 +11,6 @@ T.CheckBox {
 
     required property bool liked
     readonly property string glyph: liked ? "♥" : "♡"
-    // The hand cursor, for the hearts of the lists. A control shows the
-    // arrow of its own over whatever lies beneath it.
-    property bool pointing: false
 
     text: liked ? "Liked" : "Not liked"
     checked: liked
@@ -36,11 +33,6 @@ T.CheckBox {
             return point.x >= -6 && point.x < button.width + 6 && point.y >= -6
                    && point.y < button.height + 6;
         }
-    }
-
-    HoverHandler {
-        enabled: button.pointing
-        cursorShape: Qt.PointingHandCursor
     }
 
     indicator: null

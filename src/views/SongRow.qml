@@ -121,7 +121,7 @@ Item {
 
     Column {
         x: row.numberX + row.numberWidth + row.textGap
-        width: (likes.count > 0 ? likes.itemAt(0).x - row.textGap : row.width - row.rightInset) - x
+        width: (like.visible ? like.x - row.textGap : row.width - row.rightInset) - x
         y: row.centred(height)
         spacing: row.lineSpacing
 
@@ -142,24 +142,50 @@ Item {
         }
     }
 
-    // Made only where the list shows it: a row is made each time one scrolls
-    // into sight, and the lists without hearts (queue, library) are the ones
-    // scrolled the fastest.
-    Repeater {
-        id: likes
+    // A row's heart is a mark that answers presses, not a control: a row is
+    // made each time one scrolls into sight or the list changes, and a control
+    // would make it half as dear again, for focus and keys the row's heart
+    // never takes (the list is the one stop of the Tab order). A screen
+    // reader hears it as the bar's heart, a check box.
+    component Heart: Caption {
+        id: heart
 
-        model: row.likeShown ? 1 : 0
+        required property bool liked
+        readonly property string glyph: heart.liked ? "♥" : "♡"
 
-        LikeButton {
-            objectName: "likeToggle"
-            // At the right inset, on a whole pixel as a laid-out row has it.
-            x: Math.round(row.width - row.rightInset - width)
-            y: row.centred(height)
-            // The list is one stop of the Tab order; its rows' hearts are not.
-            focusPolicy: Qt.NoFocus
-            pointing: true
-            liked: row.liked
-            onClicked: row.likeToggled()
+        signal toggled
+
+        objectName: "likeToggle"
+        Accessible.role: Accessible.CheckBox
+        Accessible.name: heart.liked ? "Liked" : "Not liked"
+        Accessible.checkable: true
+        Accessible.checked: heart.liked
+        Accessible.onPressAction: heart.toggled()
+        Accessible.onToggleAction: heart.toggled()
+        text: heart.glyph
+        font: Theme.controlGlyph
+        color: heart.liked ? Theme.alert : Theme.muted
+
+        // A small mark: it takes presses up to 6 pixels beyond its edges.
+        MouseArea {
+            anchors.fill: parent
+            anchors.margins: -6
+            cursorShape: Qt.PointingHandCursor
+            onClicked: heart.toggled()
         }
+    }
+
+    Heart {
+        id: like
+
+        // At the right inset, on a whole pixel as a laid-out row has it.
+        x: Math.round(row.width - row.rightInset - width)
+        y: row.centred(height)
+        visible: row.likeShown
+        // Out of sight is not enough for a screen reader: a list without
+        // hearts must not offer one.
+        Accessible.ignored: !row.likeShown
+        liked: row.liked
+        onToggled: row.likeToggled()
     }
 }
