@@ -358,11 +358,14 @@ private slots:
         // that turns into zeros or noise is cut.
         QTest::newRow("endless") << "endless" << true << false << false << 6000;
         QTest::newRow("2 GiB length") << "huge" << true << false << false << 6000;
+        // The song itself plays first, then the cut comes as the zeros pile
+        // up, which on a loaded machine has taken 12 s: the wait only bounds
+        // it.
         QTest::newRow("zeros after the song, 2 GiB length")
-            << "zeros" << true << false << true << 10000;
+            << "zeros" << true << false << true << 30000;
         QTest::newRow("zeros after the song, endless")
-            << "zeros-endless" << true << false << true << 10000;
-        QTest::newRow("noise after the song") << "junk" << true << false << true << 12000;
+            << "zeros-endless" << true << false << true << 30000;
+        QTest::newRow("noise after the song") << "junk" << true << false << true << 30000;
     }
 
     void misbehavingServer()
