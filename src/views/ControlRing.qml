@@ -1,7 +1,8 @@
 import QtQuick
 import Tavro
 
-// Marks the control the keyboard is on; shown only when Tab brought the focus.
+// Marks where the keyboard is, a control or a list's row; shown only when Tab
+// brought the focus there.
 Rectangle {
     objectName: "focusRing"
     color: "transparent"

@@ -2,20 +2,16 @@ import QtQuick
 import Tavro
 
 // The keyboard's place in a list or grid, drawn over the item there.
-Rectangle {
+ControlRing {
     id: ring
 
     required property Item target
     required property bool shown
 
-    objectName: "focusRing"
     x: ring.target ? ring.target.x : 0
     y: ring.target ? ring.target.y : 0
     width: ring.target ? ring.target.width : 0
     height: ring.target ? ring.target.height : 0
     z: 2
     visible: ring.shown && ring.target !== null
-    color: "transparent"
-    border.width: 1
-    border.color: Theme.accent
 }
