@@ -73,6 +73,9 @@ constexpr int kStallCheckMs = 50;
 // that a listener who skips on never pays for a song they did not hear.
 constexpr double kNextAheadSeconds = 10;
 
+// A song whose every new location fails at once is left after this many.
+constexpr int kMaxReopenings = 2;
+
 // libmpv's demuxer cache holds this much ahead of and behind the position
 // (about four minutes and one minute at 128 kbit/s); the defaults of 150 and
 // 50 MiB let one endless or padded song take hundreds of megabytes.
@@ -126,7 +129,8 @@ void MpvEngine::HandleDeleter::operator()(mpv_handle* handle) const
     api.terminateDestroy(handle);
 }
 
-MpvEngine::MpvEngine(const Config& config, QObject* parent) : AudioEngine(parent)
+MpvEngine::MpvEngine(const Config& config, QObject* parent)
+    : AudioEngine(parent), m_redirects(config.caFile)
 {
     Q_ASSERT_X(MpvLibrary::isLoaded(), "MpvEngine", "initialise() must succeed first");
     m_stallCheck.setInterval(kStallCheckMs);
@@ -197,6 +201,8 @@ MpvEngine::MpvEngine(const Config& config, QObject* parent) : AudioEngine(parent
     // A server that accepts but then sends nothing counts as dropped after
     // this many seconds (and so is retried), instead of libmpv's 60.
     option("network-timeout", "10");
+    // The network layer's answers to its requests tell a redirect it refused.
+    option("msg-level", RedirectFollower::kLogLevels);
 
     if (const int error = api.initialize(handle); error < 0) {
         m_problem = QStringLiteral("TAVRO FM cannot play music: mpv_initialize failed in %1 (%2).")
@@ -212,8 +218,9 @@ MpvEngine::MpvEngine(const Config& config, QObject* parent) : AudioEngine(parent
     api.observeProperty(handle, ObserveCacheState, kCacheState, MPV_FORMAT_NODE);
     api.observeProperty(handle, ObservePausedForCache, kPausedForCache, MPV_FORMAT_FLAG);
     // Warnings and errors of the network layer tell a cut stream from one
-    // that ended, and a reconnecting source from a dead one.
-    api.requestLogMessages(handle, "warn");
+    // that ended, and a reconnecting source from a dead one; at the levels
+    // set above.
+    api.requestLogMessages(handle, "terminal-default");
     api.setWakeupCallback(handle, &MpvEngine::onWakeup, this);
 }
 
@@ -275,6 +282,7 @@ void MpvEngine::handle(const mpv_event& event)
     case MPV_EVENT_PLAYBACK_RESTART:
         if (m_entryStarted) {
             m_restarted = true;
+            m_reopenings = 0;
             m_sincePosition.start();
             // A seek moves the stream's position: count from here.
             forgetBytesRead();
@@ -378,6 +386,7 @@ void MpvEngine::joinNext()
     m_entryStarted = false;
     m_stallCheck.stop();
     m_joined = true;
+    m_address = next;
     if (appended) {
         qCDebug(lcEngine) << "joined the next song as entry" << entry << next;
         m_entry = entry;
@@ -394,7 +403,9 @@ void MpvEngine::joinNext()
 void MpvEngine::onLogMessage(const mpv_event& event)
 {
     const auto* message = static_cast<mpv_event_log_message*>(event.data);
-    if (!m_entryStarted)
+    onRedirectSign(m_redirects.read(message->prefix, message->text));
+    // The finer lines are only for the redirect follower.
+    if (!m_entryStarted || message->log_level > MPV_LOG_LEVEL_WARN)
         return;
     const bool error = message->log_level <= MPV_LOG_LEVEL_ERROR;
     if (qstrcmp(message->prefix, kNetworkLog) == 0) {
@@ -445,7 +456,9 @@ void MpvEngine::onCacheState(const mpv_node* state)
 // failed has no announced length and never counts.
 void MpvEngine::onEnd()
 {
-    if (!m_transportFault) {
+    // A signed location that expired ends what was received; the log line
+    // that tells so may come after the end.
+    if (!m_transportFault && !m_redirects.redirects(m_address)) {
         qCDebug(lcEngine) << "entry" << m_entry << "reached its end, received whole";
         reportCompleted(true);
         return;
@@ -611,6 +624,12 @@ void MpvEngine::send(Held::Kind kind, std::function<void()> operation)
     operation();
 }
 
+bool MpvEngine::openHeld() const
+{
+    return std::any_of(m_held.cbegin(), m_held.cend(),
+                       [](const Held& held) { return held.kind == Held::Open; });
+}
+
 void MpvEngine::sendHeld()
 {
     // An open among them starts loading again and keeps the rest waiting.
@@ -638,6 +657,7 @@ void MpvEngine::open(const QString& url, bool play, Done done)
     m_next.clear();
     forgetNext();
     m_joined = false;
+    m_reopenings = 0;
     reportPlaying(false);
     reportCompleted(false);
     reportPosition(0);
@@ -645,33 +665,94 @@ void MpvEngine::open(const QString& url, bool play, Done done)
     load(url.toUtf8(), play, std::move(done));
 }
 
-void MpvEngine::load(const QByteArray& location, bool play, Done done)
+void MpvEngine::load(const QByteArray& address, bool play, Done done, qint64 startUs, bool relocate)
 {
     ++m_generation;
+    m_address = address;
     // One item loads at a time: a burst of opens (a held next key, a soak
     // of clicks) asks libmpv for the first and the last, not for every one.
-    send(Held::Open, [this, location, play, done = std::move(done)] {
+    send(Held::Open, [this, address, play, done = std::move(done), startUs, relocate] {
         if (!m_mpv)
             return;
         m_loading = true;
         setFlag(kPause, !play);
-        const char* args[] = {"loadfile", location.constData(), "replace", nullptr};
-        command(args, [this, done](int error, const mpv_node* result) {
-            m_loading = false;
-            const bool replaced = std::any_of(m_held.cbegin(), m_held.cend(), [](const Held& held) {
-                return held.kind == Held::Open;
-            });
-            if (!replaced) {
-                const mpv_node* entry = mapValue(result, "playlist_entry_id");
-                if (error >= 0 && entry != nullptr && entry->format == MPV_FORMAT_INT64)
-                    m_entry = entry->u.int64;
-                if (done)
-                    done(error >= 0);
-            }
-            sendHeld();
-            syncNext();
-        });
+        m_redirects.locate(RedirectFollower::Current, address, relocate,
+                           [this, done, startUs](const QByteArray& location) {
+                               loadFile(location, done, startUs);
+                           });
     });
+}
+
+// Hands libmpv the location of the item being loaded, once it is known: at
+// once for an address that does not redirect.
+void MpvEngine::loadFile(const QByteArray& location, const Done& done, qint64 startUs)
+{
+    const bool replaced = openHeld();
+    if (location.isEmpty() || replaced) {
+        // Refused (logged), or another item was asked for while it resolved.
+        m_loading = false;
+        if (!replaced) {
+            updatePlaying();
+            if (done)
+                done(false);
+        }
+        sendHeld();
+        return;
+    }
+    // Reopened at a place: libmpv starts there instead of seeking after.
+    const QByteArray start = "start=" + QByteArray::number(startUs / 1e6, 'f', 6);
+    const char* args[] = {"loadfile", location.constData(), "replace",
+                          startUs > 0 ? start.constData() : nullptr, nullptr};
+    command(args, [this, done](int error, const mpv_node* result) {
+        m_loading = false;
+        if (!openHeld()) {
+            const mpv_node* entry = mapValue(result, "playlist_entry_id");
+            if (error >= 0 && entry != nullptr && entry->format == MPV_FORMAT_INT64)
+                m_entry = entry->u.int64;
+            if (done)
+                done(error >= 0);
+        }
+        sendHeld();
+        syncNext();
+    });
+}
+
+// The item's location led nowhere or stopped being honoured because its
+// address redirects: it is opened again where the address leads now, at the
+// place it had reached, playing or paused as it was.
+void MpvEngine::reopenElsewhere()
+{
+    if (++m_reopenings > kMaxReopenings) {
+        qCInfo(lcEngine) << "not reopening" << m_address << "again: its locations keep failing";
+        return;
+    }
+    const qint64 at = position();
+    qCInfo(lcEngine) << "reopening" << m_address << "at" << at / 1e6 << "s where it leads now";
+    m_entry = -1;
+    m_entryStarted = false;
+    m_restarted = false;
+    forgetReceived();
+    m_stallCheck.stop();
+    // The replacing load empties libmpv's playlist; the next song is
+    // appended again near the end.
+    forgetNext();
+    load(m_address, !m_paused, {}, at, true);
+}
+
+void MpvEngine::onRedirectSign(const RedirectFollower::Sign& sign)
+{
+    switch (sign.kind) {
+    case RedirectFollower::Sign::Refused:
+        if (sign.location == m_address && !m_loading)
+            reopenElsewhere();
+        break;
+    case RedirectFollower::Sign::Expired:
+        if (m_entryStarted && !m_loading && m_redirects.redirects(m_address))
+            reopenElsewhere();
+        break;
+    case RedirectFollower::Sign::None:
+        break;
+    }
 }
 
 void MpvEngine::play()
@@ -740,7 +821,7 @@ void MpvEngine::syncNext()
     // what the playlist holds.
     if (!m_mpv || m_loading || m_appending)
         return;
-    const bool wanted = !m_next.isEmpty() && nearTheEnd();
+    const bool wanted = !m_next.isEmpty() && m_next != m_refusedNext && nearTheEnd();
     if (m_nextEntry != -1 && (!wanted || m_nextEntryUrl != m_next)) {
         // The playlist holds the current entry and this one: clearing it
         // drops this one and cancels its fetch.
@@ -752,10 +833,19 @@ void MpvEngine::syncNext()
     if (m_nextEntry != -1 || !wanted)
         return;
     m_appending = true;
-    qCDebug(lcEngine) << "appending the next song" << m_next;
-    const char* args[] = {"loadfile", m_next.constData(), "append", nullptr};
-    command(args,
-            [this, url = m_next, generation = m_generation](int error, const mpv_node* result) {
+    m_redirects.locate(
+        RedirectFollower::Next, m_next, false,
+        [this, url = m_next, generation = m_generation](const QByteArray& location) {
+            if (location.isEmpty() || generation != m_generation || url != m_next) {
+                // Refused: the song is opened (and refused again) when its turn comes.
+                if (location.isEmpty())
+                    m_refusedNext = url;
+                m_appending = false;
+                return;
+            }
+            qCDebug(lcEngine) << "appending the next song" << url << "from" << location;
+            const char* args[] = {"loadfile", location.constData(), "append", nullptr};
+            command(args, [this, url, generation](int error, const mpv_node* result) {
                 m_appending = false;
                 const mpv_node* entry = mapValue(result, "playlist_entry_id");
                 if (generation == m_generation && error >= 0 && entry != nullptr &&
@@ -766,4 +856,5 @@ void MpvEngine::syncNext()
                 }
                 syncNext();
             });
+        });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "player/AudioEngine.h"
+#include "player/RedirectFollower.h"
 #include "player/TrustBundle.h"
 
 #include <QElapsedTimer>
@@ -81,7 +82,11 @@ private:
     void askBytesRead();
     void forgetBytesRead();
     void forgetNext();
-    void load(const QByteArray& location, bool play, Done done = {});
+    void load(const QByteArray& address, bool play, Done done = {}, qint64 startUs = 0,
+              bool relocate = false);
+    void loadFile(const QByteArray& location, const Done& done, qint64 startUs);
+    void onRedirectSign(const RedirectFollower::Sign& sign);
+    void reopenElsewhere();
     void ask(const char* name, std::function<void(const mpv_node* value)> then);
     void askDuration();
     void syncNext();
@@ -91,6 +96,7 @@ private:
     void command(const char** args, Reply reply = {});
     void send(Held::Kind kind, std::function<void()> operation);
     void sendHeld();
+    bool openHeld() const;
     void setFlag(const char* name, bool value);
     void updatePlaying();
 
@@ -142,6 +148,15 @@ private:
     qint64 m_nextEntry = -1;
     QByteArray m_nextEntryUrl;
     bool m_appending = false;
-    bool m_joined = false; // joined on, its length not yet asked for
+    QByteArray m_refusedNext; // the next song, when its redirect was refused
+    bool m_joined = false;    // joined on, its length not yet asked for
     quint64 m_generation = 0;
+
+    // The address the item was opened with and the location libmpv was given
+    // for it (where the address led, when its host redirects), and how often
+    // it was reopened elsewhere since it last played.
+    QByteArray m_address;
+    QByteArray m_location;
+    int m_reopenings = 0;
+    RedirectFollower m_redirects;
 };

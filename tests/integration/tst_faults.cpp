@@ -14,6 +14,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -59,6 +60,8 @@ public:
         m_store = std::make_unique<SettingsStore>(path());
         auto engine =
             std::make_unique<MpvEngine>(MpvEngine::Config{SongServer::caFile(), audioOutput});
+        QObject::connect(engine.get(), &AudioEngine::playingChanged,
+                         [this](bool playing) { m_played = m_played || playing; });
         QObject::connect(engine.get(), &AudioEngine::completedChanged, [this](bool completed) {
             if (completed)
                 onCompleted();
@@ -84,10 +87,13 @@ public:
         m_clock.start();
     }
 
+    // Whether the engine ever reported playing.
+    bool played() const { return m_played; }
     int completions() const { return m_completions; }
     qint64 positionAtCompletion() const { return m_positionAtCompletion; }
     qint64 durationAtCompletion() const { return m_durationAtCompletion; }
     qint64 msAtCompletion() const { return m_msAtCompletion; }
+    bool joinedAtCompletion() const { return m_joinedAtCompletion; }
     qint64 largestGapMs() const { return m_watchdog.largestGapMs(); }
 
     // The likes from before survive in memory and on disk, and one given now
@@ -109,6 +115,7 @@ private:
         m_positionAtCompletion = engine().position();
         m_durationAtCompletion = engine().duration();
         m_msAtCompletion = m_clock.isValid() ? m_clock.elapsed() : -1;
+        m_joinedAtCompletion = engine().joined();
     }
 
     QTemporaryDir m_dir;
@@ -117,10 +124,12 @@ private:
     std::unique_ptr<PlayerScreenState> m_state;
     Watchdog m_watchdog;
     QElapsedTimer m_clock;
+    bool m_played = false;
     int m_completions = 0;
     qint64 m_positionAtCompletion = -1;
     qint64 m_durationAtCompletion = -1;
     qint64 m_msAtCompletion = -1;
+    bool m_joinedAtCompletion = false;
 };
 
 bool waitPlaying(Rig& rig, int ms = 10000)
@@ -343,7 +352,6 @@ private slots:
         QTest::addColumn<int>("waitMs");
         // Nothing of these may be fetched, least of all over plain HTTP.
         QTest::newRow("redirect to http") << "to-plain" << false << false << true << 3000;
-        QTest::newRow("redirect to https") << "to-https" << false << false << true << 3000;
         QTest::newRow("redirect to file:") << "to-file" << false << false << true << 3000;
         QTest::newRow("redirect to data:") << "to-data" << false << false << true << 3000;
         QTest::newRow("M3U body listing http") << "m3u" << false << false << true << 3000;
@@ -382,21 +390,18 @@ private slots:
         QVERIFY(server.start());
         Rig rig(server.url(behaviour, QString()));
         QVERIFY(rig.prefsLoaded());
-        bool played = false;
-        QObject::connect(&rig.engine(), &AudioEngine::playingChanged,
-                         [&](bool playing) { played = played || playing; });
         rig.begin();
         rig.state().loadTrack(song);
         const int next = song + 1;
         if (completes)
             QTRY_COMPARE_WITH_TIMEOUT(rig.state().index(), next, waitMs);
         else if (stops)
-            QTRY_VERIFY_WITH_TIMEOUT(played == plays && !rig.state().playing(), waitMs);
+            QTRY_VERIFY_WITH_TIMEOUT(rig.played() == plays && !rig.state().playing(), waitMs);
         else
             QTest::qWait(waitMs);
         // What comes after the end must not move the current song further.
         QTest::qWait(kSettleMs);
-        QCOMPARE(played, plays);
+        QCOMPARE(rig.played(), plays);
         QCOMPARE(rig.completions(), completes ? 1 : 0);
         QCOMPARE(rig.state().index(), completes ? next : song);
         if (!stops)
@@ -413,6 +418,140 @@ private slots:
                 QVERIFY2(!requests.last().endsWith(QStringLiteral("bytes=0-")),
                          qPrintable(requests.last()));
         }
+    }
+
+    void redirects_data()
+    {
+        QTest::addColumn<QString>("behaviour");
+        // Empty: the chain is followed and the song plays; otherwise what the
+        // engine's warning names of the refused hop.
+        QTest::addColumn<QString>("refused");
+        for (const int status : {301, 302, 303, 307, 308})
+            QTest::addRow("%d to the same host", status)
+                << QStringLiteral("moved-%1").arg(status) << QString();
+        QTest::newRow("to another port and host name") << "to-edge" << QString();
+        QTest::newRow("five hops") << "hops-5" << QString();
+        QTest::newRow("six hops") << "hops-6"
+                                  << "more than 5 hops: 302 to https://";
+        QTest::newRow("loop") << "loop"
+                              << "a loop: 301 back to https://";
+        QTest::newRow("to http") << "to-plain"
+                                 << "a hop off HTTPS: 302 to http://";
+        QTest::newRow("to another host, then http") << "to-edge-then-plain"
+                                                    << "a hop off HTTPS: 302 to http://";
+        QTest::newRow("to ftp") << "to-ftp"
+                                << "a hop off HTTPS: 302 to ftp://";
+        QTest::newRow("to file") << "to-file"
+                                 << "a hop off HTTPS: 302 to file://";
+        QTest::newRow("to a host whose certificate names another") << "to-wrong-host"
+                                                                   << "host name";
+    }
+
+    void redirects()
+    {
+        QFETCH(QString, behaviour);
+        QFETCH(QString, refused);
+        MisbehavingServer server(mediaPath(QStringLiteral("test/songs")));
+        QVERIFY(server.start());
+        Rig rig(server.url(behaviour, QString()));
+        QVERIFY(rig.prefsLoaded());
+        if (!refused.isEmpty())
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression(QStringLiteral("cannot follow https://"
+                                                                   "127\\.0\\.0\\.1:\\d+/%1/short-b"
+                                                                   "\\.mp3 - .*%2")
+                                                        .arg(QRegularExpression::escape(behaviour),
+                                                             QRegularExpression::escape(refused))));
+        rig.begin();
+        rig.state().loadTrack(kShortB);
+        if (refused.isEmpty()) {
+            // It plays to its end and the next song, through the same chain,
+            // is joined on without an opening.
+            QTRY_COMPARE_WITH_TIMEOUT(rig.state().index(), kLong, 15000);
+            QCOMPARE(rig.completions(), 1);
+            QVERIFY(rig.joinedAtCompletion());
+            QVERIFY(rig.durationAtCompletion() > 1'500'000);
+            QTRY_VERIFY_WITH_TIMEOUT(rig.state().playing() && rig.state().position() > 500'000,
+                                     10000);
+            // A far seek, then back: ranged requests to where the chain led.
+            rig.engine().seek(30'000'000);
+            QTRY_VERIFY_WITH_TIMEOUT(rig.state().position() > 30'500'000, 10000);
+            rig.engine().seek(1'000'000);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                rig.state().position() > 1'500'000 && rig.state().position() < 10'000'000, 10000);
+            QCOMPARE(rig.state().index(), kLong);
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(server.requests().join(u'\n').contains(behaviour), 5000);
+            QTest::qWait(kSettleMs);
+            QVERIFY(!rig.played());
+            QVERIFY(!rig.state().playing());
+            QCOMPARE(rig.state().index(), kShortB);
+            QCOMPARE(rig.completions(), 0);
+        }
+        QVERIFY2(server.plainRequests().isEmpty(), qPrintable(server.plainRequests().join(u',')));
+        QVERIFY2(rig.largestGapMs() < kResponsiveMs,
+                 qPrintable(QString::number(rig.largestGapMs())));
+    }
+
+    void expiredSignedAddress_data()
+    {
+        QTest::addColumn<QString>("behaviour");
+        QTest::addColumn<bool>("seekAfter"); // else paused through the expiry, then resumed
+        QTest::newRow("403, then a far seek") << "expiring-403" << true;
+        QTest::newRow("410, then a far seek") << "expiring-410" << true;
+        QTest::newRow("403 while paused, then play") << "expiring-drop-403" << false;
+        QTest::newRow("410 while paused, then play") << "expiring-drop-410" << false;
+    }
+
+    void expiredSignedAddress()
+    {
+        QFETCH(QString, behaviour);
+        QFETCH(bool, seekAfter);
+        MisbehavingServer server(mediaPath(QStringLiteral("test/songs")));
+        QVERIFY(server.start());
+        Rig rig(server.url(behaviour, QString()));
+        QVERIFY(rig.prefsLoaded());
+        qint64 lowest = 0;
+        qint64 backwards = 0;
+        QObject::connect(&rig.engine(), &AudioEngine::positionChanged, [&](qint64 position) {
+            if (position < lowest)
+                backwards = std::max(backwards, lowest - position);
+            lowest = std::max(lowest, position);
+        });
+        const auto expired = [&] {
+            return server.requests().join(u'\n').contains(QStringLiteral(" expired "));
+        };
+        rig.begin();
+        rig.state().loadTrack(kLong);
+        QVERIFY(waitPlaying(rig));
+        QTRY_VERIFY_WITH_TIMEOUT(rig.state().position() > 1'000'000, 10000);
+        qint64 resumeFrom = 0;
+        if (seekAfter) {
+            // The signed address outlives no listener's pause: wait it out,
+            // then seek past what was fetched.
+            QTest::qWait(3500);
+            QVERIFY(!expired());
+            resumeFrom = 30'000'000;
+            lowest = resumeFrom;
+            rig.engine().seek(resumeFrom);
+        } else {
+            rig.state().togglePlay();
+            QTRY_VERIFY(!rig.state().playing());
+            resumeFrom = rig.state().position();
+            QTRY_VERIFY_WITH_TIMEOUT(expired(), 10000);
+            // Reopened, still paused, from a fresh signed address.
+            QTRY_VERIFY_WITH_TIMEOUT(server.requests().filter(behaviour).size() >= 2, 10000);
+            QVERIFY(!rig.state().playing());
+            rig.state().togglePlay();
+        }
+        QVERIFY(waitPlaying(rig));
+        QTRY_VERIFY_WITH_TIMEOUT(rig.state().position() > resumeFrom + 2'000'000, 15000);
+        QVERIFY(expired());
+        QVERIFY2(backwards < 1'000'000, qPrintable(QString::number(backwards)));
+        QCOMPARE(rig.state().index(), kLong);
+        QCOMPARE(rig.completions(), 0);
+        QVERIFY2(rig.largestGapMs() < kResponsiveMs,
+                 qPrintable(QString::number(rig.largestGapMs())));
     }
 
     void noSoundDevice()

@@ -17,6 +17,8 @@ import os
 import socketserver
 import ssl
 import sys
+import threading
+import time
 import urllib.parse
 
 GiB = 1 << 30
@@ -195,6 +197,94 @@ class Handler(http.server.BaseHTTPRequestHandler):
         body = f"[playlist]\nFile1={self.plain_url(name)}\nNumberOfEntries=1\nVersion=2\n"
         self.reply(200, body.encode())
 
+    # Redirects: chains that stay on HTTPS (same host, another port and host
+    # name, up to five hops, every status that redirects), chains that must be
+    # refused (a hop to plain HTTP, to another scheme, to a host whose
+    # certificate names another, a loop, a sixth hop), and signed addresses
+    # that expire.
+
+    def https_url(self, path, host="127.0.0.1", port=None):
+        return f"https://{host}:{port or self.server.server_address[1]}{path}"
+
+    def redirect_with(self, status, location):
+        self.send_response(status)
+        self.send_header("Location", location)
+        self.send_header("Content-Length", "0")
+        self.end_headers()
+
+    @staticmethod
+    def moved(status):
+        return lambda self, song, name: self.redirect_with(status, self.https_url(f"/songs/{name}"))
+
+    @staticmethod
+    def hops(count):
+        """count redirects in a row, the last to the song."""
+        def action(self, song, name):
+            path = f"/hops-{count - 1}/{name}" if count > 1 else f"/songs/{name}"
+            self.redirect_with(302, self.https_url(path))
+        return action
+
+    def to_edge(self, song, name):
+        # Another port and another name for the host, as a CDN edge is.
+        self.redirect_with(307, self.https_url(f"/songs/{name}", "localhost", self.server.edge_port))
+
+    def to_edge_then_plain(self, song, name):
+        self.redirect_with(302, self.https_url(f"/to-plain/{name}", "localhost", self.server.edge_port))
+
+    def to_wrong_host(self, song, name):
+        self.redirect_with(302, self.https_url(f"/songs/{name}", port=self.server.wrong_port))
+
+    def to_ftp(self, song, name):
+        self.redirect_with(302, f"ftp://127.0.0.1:{self.server.plain_port}/songs/{name}")
+
+    def loop(self, song, name):
+        self.redirect_with(302, self.https_url(f"/loop-back/{name}"))
+
+    def loop_back(self, song, name):
+        self.redirect_with(301, self.https_url(f"/loop/{name}"))
+
+    @staticmethod
+    def signing(refusal, drop):
+        """Redirects to a signed address of the song that expires after
+        SIGNED_SECONDS: from then on every request for it is answered with
+        refusal, and with drop an open connection is dropped too (as an idle
+        one is)."""
+        def action(self, song, name):
+            deadline = time.monotonic() + SIGNED_SECONDS
+            dropping = "drop" if drop else "keep"
+            self.redirect_with(
+                302, self.https_url(f"/signed/{deadline:.3f}-{refusal}-{dropping}/{name}"))
+        return action
+
+    def signed(self, song, name):
+        signature, _, name = name.partition("/")
+        deadline, refusal, dropping = signature.split("-")
+        deadline = float(deadline)
+        song = self.song(name)
+        if song is None:
+            return self.reply(404, b"not here", "text/plain")
+        if time.monotonic() >= deadline:
+            self.note(f"expired {refusal}")
+            return self.reply(int(refusal), b"expired", "text/plain")
+        # Paced, so that what was fetched before the deadline is not the whole song.
+        start = 0
+        wanted = self.headers.get("Range", "")
+        if wanted.startswith("bytes="):
+            start = int(wanted[6:].split("-")[0] or 0)
+        body = song[start:]
+        self.send_response(206 if start else 200)
+        self.send_header("Content-Type", "audio/mpeg")
+        self.send_header("Accept-Ranges", "bytes")
+        self.send_header("Content-Length", str(len(body)))
+        if start:
+            self.send_header("Content-Range", f"bytes {start}-{len(song) - 1}/{len(song)}")
+        self.end_headers()
+        for offset in range(0, len(body), SIGNED_PACE):
+            if dropping == "drop" and time.monotonic() >= deadline:
+                return self.drop()
+            self.wfile.write(body[offset : offset + SIGNED_PACE])
+            time.sleep(SIGNED_PACE / SIGNED_RATE)
+
 
 def pieces(data):
     return [data[i : i + BLOCK] for i in range(0, len(data), BLOCK)]
@@ -231,6 +321,28 @@ BEHAVIOURS = {
 }
 NO_SONG = {"to-file", "to-data"}
 
+# Redirect chains and signed addresses (see the handler).
+SIGNED_SECONDS = 3
+SIGNED_RATE = 32 * 1024  # bytes a second, twice a 128 kbit/s song's rate
+SIGNED_PACE = 4 * 1024
+BEHAVIOURS.update({f"moved-{status}": Handler.moved(status)
+                   for status in (301, 302, 303, 307, 308)})
+BEHAVIOURS.update({f"hops-{count}": Handler.hops(count) for count in range(1, 7)})
+BEHAVIOURS.update({
+    "to-edge": Handler.to_edge,
+    "to-edge-then-plain": Handler.to_edge_then_plain,
+    "to-wrong-host": Handler.to_wrong_host,
+    "to-ftp": Handler.to_ftp,
+    "loop": Handler.loop,
+    "loop-back": Handler.loop_back,
+    "expiring-403": Handler.signing(403, drop=False),
+    "expiring-410": Handler.signing(410, drop=False),
+    "expiring-drop-403": Handler.signing(403, drop=True),
+    "expiring-drop-410": Handler.signing(410, drop=True),
+    "signed": Handler.signed,
+})
+NO_SONG |= {"signed"}
+
 
 class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
     daemon_threads = True
@@ -249,6 +361,20 @@ class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
         return connection, address
 
 
+def serve(args, cert=None, key=None):
+    server = Server(("127.0.0.1", 0), Handler)
+    server.songs = args.songs
+    server.log_path = args.log
+    server.plain = args.plain
+    server.plain_port = args.plain_port
+    server.seen = set()
+    if cert:
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(cert, key)
+        server.socket = context.wrap_socket(server.socket, server_side=True)
+    return server
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--songs", required=True)
@@ -259,16 +385,20 @@ def main():
     parser.add_argument("--plain-port", type=int, default=0)
     args = parser.parse_args()
 
-    server = Server(("127.0.0.1", 0), Handler)
-    server.songs = args.songs
-    server.log_path = args.log
-    server.plain = args.plain
-    server.plain_port = args.plain_port
-    server.seen = set()
-    if not args.plain:
-        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-        context.load_cert_chain(args.cert, args.key)
-        server.socket = context.wrap_socket(server.socket, server_side=True)
+    if args.plain:
+        server = serve(args)
+    else:
+        server = serve(args, args.cert, args.key)
+        # Beside it, the same server on another port (a redirect's edge) and
+        # one whose certificate names another host (a redirect's impostor).
+        tls = os.path.dirname(args.cert)
+        edge = serve(args, args.cert, args.key)
+        wrong = serve(args, os.path.join(tls, "wronghost.pem"), os.path.join(tls, "wronghost.key"))
+        for other in (server, edge, wrong):
+            other.edge_port = edge.server_address[1]
+            other.wrong_port = wrong.server_address[1]
+        for other in (edge, wrong):
+            threading.Thread(target=other.serve_forever, daemon=True).start()
     open(args.log, "a", encoding="utf-8").close()
     print(f"port {server.server_address[1]}", flush=True)
     server.serve_forever()
