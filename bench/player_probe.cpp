@@ -3,6 +3,8 @@
 //
 //   player_probe startup T0      first frame drawn, in ms after T0
 //   player_probe timings T0 N    N clicks to playing, far seeks, automatic advances
+//   player_probe redirected T0 N the same, with every song behind one redirect (the
+//                                song server's /moved/), each figure named "redirected-..."
 //   player_probe play T0 S       plays for S seconds (CPU and memory read from outside)
 //   player_probe idle T0 S       stays paused for S seconds
 //   player_probe joins T0 BASE CA FILE...
@@ -49,7 +51,7 @@ double msSince(qint64 startNs)
     return (monotonicNs() - startNs) / 1e6;
 }
 
-void measureTimings(PlayerScreenState& state, int rounds)
+void measureTimings(PlayerScreenState& state, int rounds, const char* prefix)
 {
     AudioEngine* engine = state.player();
     const int songs = state.songCount();
@@ -58,17 +60,17 @@ void measureTimings(PlayerScreenState& state, int rounds)
         qint64 start = monotonicNs();
         state.loadTrack(song);
         if (!waitUntil([&] { return state.playing(); }, 10000)) {
-            std::printf("click timeout\n");
+            std::printf("%sclick timeout\n", prefix);
             continue;
         }
-        std::printf("click %.1f\n", msSince(start));
+        std::printf("%sclick %.1f\n", prefix, msSince(start));
         waitUntil([&] { return state.duration() > 0; }, 5000);
 
         const qint64 target = state.duration() * 9 / 10;
         start = monotonicNs();
         engine->seek(target);
         if (waitUntil([&] { return state.position() >= target - 500'000; }, 10000))
-            std::printf("seek %.1f\n", msSince(start));
+            std::printf("%sseek %.1f\n", prefix, msSince(start));
 
         // Near the end, then time from the completion to the next song playing.
         qint64 completedAt = 0;
@@ -79,7 +81,7 @@ void measureTimings(PlayerScreenState& state, int rounds)
         engine->seek(state.duration() - 1'500'000);
         if (waitUntil([&] { return completedAt != 0; }, 15000) &&
             waitUntil([&] { return state.playing() && state.index() != song; }, 10000)) {
-            std::printf("gap %.1f\n", (monotonicNs() - completedAt) / 1e6);
+            std::printf("%sgap %.1f\n", prefix, (monotonicNs() - completedAt) / 1e6);
         }
         QObject::disconnect(watch);
         std::fflush(stdout);
@@ -93,6 +95,14 @@ Deployment joinSongs(int argc, char* argv[])
     for (int i = 5; i < argc; ++i)
         files << QString::fromLocal8Bit(argv[i]);
     return Deployment{files, QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4])};
+}
+
+// The built-in songs, each behind one redirect of the song server.
+Deployment redirectedSongs()
+{
+    Deployment songs = builtInDeployment();
+    songs.songBaseUrl.replace(QStringLiteral("/songs/"), QStringLiteral("/moved/"));
+    return songs;
 }
 
 void playEachOnce(PlayerScreenState& state)
@@ -113,7 +123,8 @@ int main(int argc, char* argv[])
     QGuiApplication app(argc, argv);
     if (argc < 3) {
         std::fprintf(stderr,
-                     "usage: %s startup|timings|play|idle|joins T0 [N|SECONDS|BASE CA FILE...]\n",
+                     "usage: %s startup|timings|redirected|play|idle|joins T0 "
+                     "[N|SECONDS|BASE CA FILE...]\n",
                      argv[0]);
         return 2;
     }
@@ -129,7 +140,9 @@ int main(int argc, char* argv[])
         return 1;
     }
     applyProcessSettings();
-    TavroApp tavro(mode == "joins" ? joinSongs(argc, argv) : builtInDeployment());
+    TavroApp tavro(mode == "joins"        ? joinSongs(argc, argv)
+                   : mode == "redirected" ? redirectedSongs()
+                                          : builtInDeployment());
     QQuickWindow* window = tavro.window();
     if (window == nullptr)
         return 1;
@@ -144,9 +157,9 @@ int main(int argc, char* argv[])
             QTimer::singleShot(0, qApp, &QCoreApplication::quit);
     });
 
-    if (mode == "timings") {
+    if (mode == "timings" || mode == "redirected") {
         QTimer::singleShot(500, [&] {
-            measureTimings(tavro.state(), amount);
+            measureTimings(tavro.state(), amount, mode == "redirected" ? "redirected-" : "");
             QCoreApplication::quit();
         });
     } else if (mode == "joins") {

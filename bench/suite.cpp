@@ -194,6 +194,9 @@ int report(const QString& resultsPath, const QString& cataloguePath, const QStri
     table.addAtMost(QStringLiteral("click → playing"), click, ms, scaled(mpvStart, 1.2),
                     ratioText(click, mpvStart, QStringLiteral("mpv start → playing")),
                     QStringLiteral("1.2 × mpv"));
+    const auto redirected = f.median(QStringLiteral("player.redirected-click"));
+    table.addInfo(QStringLiteral("click → playing through one redirect"), redirected, ms,
+                  ratioText(redirected, click, QStringLiteral("click → playing")));
     table.addAtMost(QStringLiteral("far seek over HTTPS"), f.median(QStringLiteral("player.seek")),
                     ms, 150, {}, {});
     table.addAtMost(QStringLiteral("gap at automatic advance"),
