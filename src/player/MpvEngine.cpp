@@ -187,6 +187,7 @@ MpvEngine::MpvEngine(const Config& config, QObject* parent)
     option("demuxer-lavf-o", "fflags=+fastseek");
     option("demuxer-max-bytes", kCacheAhead);
     option("demuxer-max-back-bytes", kCacheBehind);
+    // (m_redirects resolves redirects within HTTPS before libmpv opens a song.)
     // No redirect is followed: FFmpeg would follow one from HTTPS to plain
     // HTTP, and its protocol whitelist cannot tell the two apart (both run
     // over tcp). A dropped or reset connection is retried at once, after 1 s
@@ -658,6 +659,7 @@ void MpvEngine::open(const QString& url, bool play, Done done)
     forgetNext();
     m_joined = false;
     m_reopenings = 0;
+    m_refusedNext.clear();
     reportPlaying(false);
     reportCompleted(false);
     reportPosition(0);
