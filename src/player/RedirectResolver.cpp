@@ -26,9 +26,13 @@ QString hop(const QNetworkReply* reply)
 
 } // namespace
 
-RedirectResolver::RedirectResolver(QString caFile, QObject* parent)
-    : QObject(parent), m_caFile(std::move(caFile))
+RedirectResolver::RedirectResolver(const QString& caFile, QObject* parent) : QObject(parent)
 {
+    m_tls = QSslConfiguration::defaultConfiguration();
+    QList<QSslCertificate> trusted = QSslConfiguration::systemCaCertificates();
+    if (!caFile.isEmpty())
+        trusted += QSslCertificate::fromPath(caFile);
+    m_tls.setCaCertificates(trusted);
     m_network.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
 }
 
@@ -41,20 +45,11 @@ RedirectResolver::~RedirectResolver()
 void RedirectResolver::resolve(int purpose, const QUrl& address, Then then)
 {
     cancel(purpose);
-    if (!m_tls) {
-        // Read at the first redirect, not at start-up: most stations never
-        // need it.
-        QList<QSslCertificate> trusted = QSslConfiguration::systemCaCertificates();
-        if (!m_caFile.isEmpty())
-            trusted += QSslCertificate::fromPath(m_caFile);
-        m_tls = QSslConfiguration::defaultConfiguration();
-        m_tls->setCaCertificates(trusted);
-    }
     QNetworkRequest request(address);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setMaximumRedirectsAllowed(kMaxHops);
-    request.setSslConfiguration(*m_tls);
+    request.setSslConfiguration(m_tls);
     request.setTransferTimeout(kTimeoutMs);
     // A GET of the first byte rather than a HEAD, which object stores refuse
     // on addresses signed for GET; it is dropped once the headers are in.

@@ -7,7 +7,6 @@
 #include <QUrl>
 
 #include <functional>
-#include <optional>
 
 class QNetworkReply;
 
@@ -34,7 +33,7 @@ public:
     using Then = std::function<void(const Result& result)>;
 
     // caFile: trusted besides the system store; empty for none.
-    explicit RedirectResolver(QString caFile, QObject* parent = nullptr);
+    explicit RedirectResolver(const QString& caFile, QObject* parent = nullptr);
     ~RedirectResolver() override;
 
     // Asks where address leads; then runs once with the answer, never after
@@ -56,8 +55,7 @@ private:
     void onFinished(int purpose);
     void answer(int purpose, const Result& result);
 
-    QString m_caFile;
     QNetworkAccessManager m_network;
-    std::optional<QSslConfiguration> m_tls;
+    QSslConfiguration m_tls;
     QHash<int, Asked> m_asked;
 };
