@@ -41,6 +41,9 @@ constexpr qint64 kResponsiveMs = 500;
 // and for a wrong automatic advance to show.
 constexpr int kSettleMs = 2000;
 
+// How long the misbehaving server's signed addresses are honoured.
+constexpr int kSignedMs = 5000;
+
 QString under(const QString& baseUrl, const QString& location)
 {
     QString base = baseUrl;
@@ -529,7 +532,7 @@ private slots:
         if (seekAfter) {
             // The signed address outlives no listener's pause: wait it out,
             // then seek past what was fetched.
-            QTest::qWait(3500);
+            QTest::qWait(kSignedMs + 500);
             QVERIFY(!expired());
             resumeFrom = 30'000'000;
             lowest = resumeFrom;

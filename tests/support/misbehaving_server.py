@@ -322,7 +322,7 @@ BEHAVIOURS = {
 NO_SONG = {"to-file", "to-data"}
 
 # Redirect chains and signed addresses (see the handler).
-SIGNED_SECONDS = 3
+SIGNED_SECONDS = 5  # the test of an expired address waits this out
 SIGNED_RATE = 32 * 1024  # bytes a second, twice a 128 kbit/s song's rate
 SIGNED_PACE = 4 * 1024
 BEHAVIOURS.update({f"moved-{status}": Handler.moved(status)
