@@ -13,8 +13,9 @@
 #include "MonotonicClock.h"
 #include "catalogue/Deployment.h"
 #include "player/MpvEngine.h"
+#include "player/MpvLibrary.h"
 #include "player/PlayerScreenState.h"
-#include "player/ProcessSettings.h"
+#include "player/ProcessSetup.h"
 #include "views/TavroApp.h"
 
 #include <QElapsedTimer>
@@ -124,11 +125,11 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "usage: %s joins T0 BASE CA FILE FILE...\n", argv[0]);
         return 2;
     }
-    if (const QString problem = MpvEngine::initialise(); !problem.isEmpty()) {
+    if (const QString problem = MpvLibrary::load(); !problem.isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(problem));
         return 1;
     }
-    applyProcessSettings();
+    setUpProcess();
     TavroApp tavro(mode == "joins" ? joinSongs(argc, argv) : builtInDeployment());
     QQuickWindow* window = tavro.window();
     if (window == nullptr)

@@ -1,6 +1,6 @@
 #include "catalogue/Deployment.h"
-#include "player/MpvEngine.h"
-#include "player/ProcessSettings.h"
+#include "player/MpvLibrary.h"
+#include "player/ProcessSetup.h"
 #include "views/TavroApp.h"
 
 #include <QGuiApplication>
@@ -13,11 +13,11 @@ Q_IMPORT_QML_PLUGIN(TavroPlugin)
 int main(int argc, char* argv[])
 {
     QGuiApplication app(argc, argv);
-    if (const QString problem = MpvEngine::initialise(); !problem.isEmpty()) {
+    if (const QString problem = MpvLibrary::load(); !problem.isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(problem));
         return 1;
     }
-    applyProcessSettings();
+    setUpProcess();
     TavroApp tavro(builtInDeployment());
     return tavro.exec();
 }

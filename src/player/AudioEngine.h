@@ -24,7 +24,10 @@ public:
     virtual void pause() = 0;
     virtual void seek(qint64 positionUs) = 0;
     virtual void setVolume(double percent) = 0;
-    virtual void setEngineProperty(const QString& name, const QString& value, Done done = {}) = 0;
+    // A boost of the bass, from level 0 (none) to kBassLevelMax, of
+    // kBassGains[level] decibels; it stays in force for later items. done
+    // says whether the engine took it.
+    virtual void setBassBoost(int level, Done done = {}) = 0;
     // The location to follow the loaded item with no silence when it ends;
     // empty for none. It replaces any earlier one, and an open clears it. When
     // the engine does follow it, the end is reported as completed true with

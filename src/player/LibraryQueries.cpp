@@ -35,15 +35,15 @@ void LibraryQueries::prepare()
 void LibraryQueries::setQuery(const QString& query)
 {
     if (query.isEmpty()) {
-        m_displaySongs.resize(m_songs.size());
-        std::iota(m_displaySongs.begin(), m_displaySongs.end(), 0);
+        m_matchingSongs.resize(m_songs.size());
+        std::iota(m_matchingSongs.begin(), m_matchingSongs.end(), 0);
         return;
     }
     if (!m_searchIndex) {
         m_searchIndex =
             m_pendingIndex.valid() ? m_pendingIndex.get() : std::make_unique<SearchIndex>(m_songs);
     }
-    m_displaySongs = m_searchIndex->match(query);
+    m_matchingSongs = m_searchIndex->match(query);
 }
 
 const ArtistIndex& LibraryQueries::artistIndex() const

@@ -30,7 +30,7 @@ public:
 
     // The songs whose title or artist contains the query, in catalogue
     // order; the whole catalogue for an empty one.
-    const QList<int>& displaySongs() const { return m_displaySongs; }
+    const QList<int>& matchingSongs() const { return m_matchingSongs; }
     void setQuery(const QString& query);
 
     // Made on first use, or ahead by prepare.
@@ -42,7 +42,7 @@ private:
     const ArtistIndex& artistIndex() const;
 
     const Catalogue& m_songs;
-    QList<int> m_displaySongs;
+    QList<int> m_matchingSongs;
     mutable std::unique_ptr<ArtistIndex> m_artistIndex;
     mutable std::future<std::unique_ptr<ArtistIndex>> m_pendingArtists;
     std::unique_ptr<SearchIndex> m_searchIndex;

@@ -1,6 +1,7 @@
 #include "player/MprisMapping.h"
 
 #include "catalogue/Song.h"
+#include "player/SettingRanges.h"
 
 #include <QStringList>
 
@@ -69,7 +70,7 @@ std::optional<double> volume(double requested)
 {
     if (std::isnan(requested))
         return std::nullopt;
-    return std::clamp(requested, 0.0, 1.0);
+    return clampedVolume(requested);
 }
 
 QDBusObjectPath trackId(int index)

@@ -71,7 +71,7 @@ double MprisPlayer::volume() const
 void MprisPlayer::setVolume(double volume)
 {
     if (const std::optional<double> value = MprisMapping::volume(volume))
-        m_state.setVolumeFromSlider(*value);
+        m_state.setVolume(*value);
 }
 
 qlonglong MprisPlayer::position() const

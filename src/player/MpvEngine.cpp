@@ -1,6 +1,7 @@
 #include "player/MpvEngine.h"
 
 #include "player/MpvLibrary.h"
+#include "player/SettingRanges.h"
 
 #include <QFile>
 #include <QLoggingCategory>
@@ -115,11 +116,6 @@ qint64 toMicroseconds(double seconds)
 
 } // namespace
 
-QString MpvEngine::initialise()
-{
-    return MpvLibrary::load();
-}
-
 void MpvEngine::HandleDeleter::operator()(mpv_handle* handle) const
 {
     api.setWakeupCallback(handle, nullptr, nullptr);
@@ -128,7 +124,7 @@ void MpvEngine::HandleDeleter::operator()(mpv_handle* handle) const
 
 MpvEngine::MpvEngine(const Config& config, QObject* parent) : AudioEngine(parent)
 {
-    Q_ASSERT_X(MpvLibrary::isLoaded(), "MpvEngine", "initialise() must succeed first");
+    Q_ASSERT_X(MpvLibrary::isLoaded(), "MpvEngine", "MpvLibrary::load() must succeed first");
     m_stallCheck.setInterval(kStallCheckMs);
     connect(&m_stallCheck, &QTimer::timeout, this, &MpvEngine::checkStall);
     mpv_handle* handle = api.create();
@@ -701,6 +697,17 @@ void MpvEngine::setVolume(double percent)
         if (m_mpv)
             api.setPropertyAsync(m_mpv.get(), 0, kVolume, MPV_FORMAT_DOUBLE, &percent);
     });
+}
+
+QString MpvEngine::bassFilter(int level)
+{
+    const int gain = kBassGains.at(clampedBass(level));
+    return gain == 0 ? QString() : QStringLiteral("bass=g=%1:f=140:w=0.5").arg(gain);
+}
+
+void MpvEngine::setBassBoost(int level, Done done)
+{
+    setEngineProperty(QStringLiteral("af"), bassFilter(level), std::move(done));
 }
 
 void MpvEngine::setEngineProperty(const QString& name, const QString& value, Done done)

@@ -28,10 +28,6 @@ public:
         QString audioOutput; // libmpv's "ao"; empty for its own choice
     };
 
-    // Loads libmpv once per process. Returns an empty text on success, else a
-    // diagnostic naming the library.
-    static QString initialise();
-
     explicit MpvEngine(const Config& config, QObject* parent = nullptr);
     ~MpvEngine() override;
 
@@ -45,7 +41,10 @@ public:
     void pause() override;
     void seek(qint64 positionUs) override;
     void setVolume(double percent) override;
-    void setEngineProperty(const QString& name, const QString& value, Done done = {}) override;
+    void setBassBoost(int level, Done done = {}) override;
+    // The audio filter of a bass level: a low shelf at 140 Hz, none at 0.
+    static QString bassFilter(int level);
+    void setEngineProperty(const QString& name, const QString& value, Done done = {});
     void setNext(const QString& url) override;
 
 private:

@@ -6,7 +6,6 @@
 namespace {
 
 constexpr double kVolumeStep = 0.05;
-const QString kBassProperty = QStringLiteral("af");
 
 } // namespace
 
@@ -241,13 +240,10 @@ void PlayerScreenState::applyVolume()
 
 void PlayerScreenState::applyBass()
 {
-    const int gain = kBassGains[bass()];
-    // Failures are dropped: the filter is an extra, never a reason to stop.
-    if (!m_player)
-        return;
-    const QString filter =
-        gain == 0 ? QString() : QStringLiteral("bass=g=%1:f=140:w=0.5").arg(gain);
-    m_player->setEngineProperty(kBassProperty, filter);
+    // Not waited for, and a refusal is dropped: the boost is an extra,
+    // never a reason to stop.
+    if (m_player)
+        m_player->setBassBoost(bass());
 }
 
 void PlayerScreenState::toggleLike(const QString& file)
@@ -266,16 +262,11 @@ void PlayerScreenState::likesChanged(bool wasCurrentLiked, bool songsMoved)
         emit likedSongsChanged();
 }
 
-void PlayerScreenState::setVolumeAndSave(double volume)
+void PlayerScreenState::setVolume(double volume)
 {
     if (m_settings.setVolume(volume))
         emit volumeChanged();
     applyVolume();
-}
-
-void PlayerScreenState::setVolumeFromSlider(double volume)
-{
-    setVolumeAndSave(volume);
 }
 
 void PlayerScreenState::pickBassBar(int bar)
@@ -289,10 +280,10 @@ void PlayerScreenState::pickBassBar(int bar)
 
 void PlayerScreenState::loadPrefs()
 {
-    m_settings.load([this](SavedSettings::Stored stored) { takeStored(std::move(stored)); });
+    m_settings.load([this](UserSettings::Stored stored) { takeStored(std::move(stored)); });
 }
 
-void PlayerScreenState::takeStored(SavedSettings::Stored stored)
+void PlayerScreenState::takeStored(UserSettings::Stored stored)
 {
     const bool wasCurrentLiked = currentLiked();
     const double oldVolume = volume();
@@ -307,16 +298,11 @@ void PlayerScreenState::takeStored(SavedSettings::Stored stored)
     applyBass();
 }
 
-void PlayerScreenState::savePrefs()
-{
-    m_settings.save();
-}
-
 // Seek slider ------------------------------------------------------------------
 
 QString PlayerScreenState::timeText() const
 {
-    return fmt(position()) + QStringLiteral(" / ") + fmt(duration());
+    return formatTime(position()) + QStringLiteral(" / ") + formatTime(duration());
 }
 
 void PlayerScreenState::beginSeekDrag()
@@ -358,10 +344,10 @@ void PlayerScreenState::handleKey(int key, bool autoRepeat)
         prevTrack();
         break;
     case KeyMap::Operation::VolumeUp:
-        setVolumeAndSave(volume() + kVolumeStep);
+        setVolume(volume() + kVolumeStep);
         break;
     case KeyMap::Operation::VolumeDown:
-        setVolumeAndSave(volume() - kVolumeStep);
+        setVolume(volume() - kVolumeStep);
         break;
     case KeyMap::Operation::ToggleShuffle:
         toggleShuffle();

@@ -7,8 +7,8 @@
 #include "player/PlayOrder.h"
 #include "player/PreferenceStore.h"
 #include "player/RepeatMode.h"
-#include "player/SavedSettings.h"
 #include "player/SeekDrag.h"
+#include "player/UserSettings.h"
 
 #include <QList>
 #include <QObject>
@@ -31,19 +31,15 @@ class PlayerScreenState : public QObject
     Q_PROPERTY(int index READ index NOTIFY indexChanged)
     Q_PROPERTY(bool playing READ playing NOTIFY playingChanged)
     Q_PROPERTY(bool shuffle READ shuffle NOTIFY shuffleChanged)
-    Q_PROPERTY(QString repeat READ repeat NOTIFY repeatChanged)
     Q_PROPERTY(QString repeatGlyph READ repeatGlyph NOTIFY repeatChanged)
     Q_PROPERTY(bool repeatActive READ repeatActive NOTIFY repeatChanged)
     Q_PROPERTY(double volume READ volume NOTIFY volumeChanged)
-    Q_PROPERTY(qint64 position READ position NOTIFY positionChanged)
-    Q_PROPERTY(qint64 duration READ duration NOTIFY durationChanged)
     Q_PROPERTY(bool dragging READ dragging NOTIFY draggingChanged)
     Q_PROPERTY(AppView::Value view READ view NOTIFY viewChanged)
     Q_PROPERTY(QString artist READ artist NOTIFY artistChanged)
     Q_PROPERTY(QString query READ query NOTIFY queryChanged)
     Q_PROPERTY(bool showQueue READ showQueue NOTIFY showQueueChanged)
     Q_PROPERTY(int bass READ bass NOTIFY bassChanged)
-    Q_PROPERTY(QStringList liked READ liked NOTIFY likedChanged)
     Q_PROPERTY(int songCount READ songCount CONSTANT)
     Q_PROPERTY(QString currentTitle READ currentTitle NOTIFY indexChanged)
     Q_PROPERTY(QString currentArtist READ currentArtist NOTIFY indexChanged)
@@ -53,8 +49,6 @@ class PlayerScreenState : public QObject
     Q_PROPERTY(double seekValue READ seekValue NOTIFY timeChanged)
 
 public:
-    static constexpr int kBassGains[11] = {0, 4, 8, 11, 14, 17, 20, 23, 26, 29, 33};
-
     PlayerScreenState(const Catalogue& songs, std::unique_ptr<AudioEngine> player,
                       PreferenceStore* store, QObject* parent = nullptr);
     ~PlayerScreenState() override;
@@ -102,8 +96,9 @@ public:
     double seekValue() const { return m_seek.value(); }
 
     // Derived lists of catalogue indices, kept up to date as their inputs
-    // change so reading them costs nothing.
-    const QList<int>& displaySongs() const { return m_library.displaySongs(); }
+    // change so reading them costs nothing. The songs shown in the home and
+    // search views: those matching the query, all of them for none.
+    const QList<int>& displaySongs() const { return m_library.matchingSongs(); }
     const QList<int>& likedSongs() const { return m_settings.likes().songs(); }
     const QStringList& artists() const { return m_library.artists(); }
     const QList<int>& songsOf(const QString& artist) const { return m_library.songsOf(artist); }
@@ -120,22 +115,17 @@ public:
     // Every jump within the current song: the seek slider's, the restart of
     // previous, the media controls'.
     void seekTo(qint64 position);
-    void buildShuffle();
 
     // Settings.
     Q_INVOKABLE void toggleLike(const QString& file);
-    Q_INVOKABLE void setVolumeFromSlider(double volume);
+    // Clamped to the volume's range; applied and saved even when unchanged.
+    Q_INVOKABLE void setVolume(double volume);
     Q_INVOKABLE void pickBassBar(int bar);
-    void applyVolume();
-    void applyBass();
-    void loadPrefs();
-    void savePrefs();
 
     // Seek slider: press, each movement, release.
     Q_INVOKABLE void beginSeekDrag();
     Q_INVOKABLE void moveSeekDrag(double value);
     Q_INVOKABLE void endSeekDrag(double value);
-    qint64 seekTarget(double value) const { return m_seek.target(value); }
 
     // Keyboard: key-down and key-repeat events of the whole screen; the
     // shortcut keys lead to the same operations as the player bar.
@@ -182,9 +172,12 @@ private:
     void followJoin();
     void setCurrent(int index);
     void likesChanged(bool wasCurrentLiked, bool songsMoved);
-    void takeStored(SavedSettings::Stored stored);
+    void takeStored(UserSettings::Stored stored);
     void setQuery(const QString& query);
-    void setVolumeAndSave(double volume);
+    void buildShuffle();
+    void applyVolume();
+    void applyBass();
+    void loadPrefs();
 
     const Catalogue& m_songs;
     std::unique_ptr<AudioEngine> m_player;
@@ -200,6 +193,6 @@ private:
     QString m_artist;
     QString m_query;
     bool m_showQueue = false;
-    SavedSettings m_settings;
+    UserSettings m_settings;
     LibraryQueries m_library;
 };

@@ -30,7 +30,7 @@ void SongListModel::setScreenState(PlayerScreenState* state)
                 &SongListModel::onCurrentChanged);
         connect(m_state, &PlayerScreenState::likedChanged, this, &SongListModel::onLikedChanged);
         connect(m_state, &PlayerScreenState::displaySongsChanged, this, [this] {
-            if (m_source == Display)
+            if (m_source == Matching)
                 moveTo(wantedRows());
         });
         connect(m_state, &PlayerScreenState::likedSongsChanged, this, [this] {
@@ -60,7 +60,7 @@ QList<int> SongListModel::wantedRows() const
     if (!m_state)
         return {};
     switch (m_source) {
-    case Display:
+    case Matching:
         return m_state->displaySongs();
     case Liked:
         return m_state->likedSongs();

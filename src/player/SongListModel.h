@@ -22,11 +22,11 @@ class SongListModel : public QAbstractListModel
 public:
     enum Source
     {
-        Display, // the catalogue filtered by the query
-        Liked,   // the liked songs
-        Artist,  // the songs of the artist whose page is open
-        Library, // the whole catalogue; the current row shows "▶" while playing
-        Queue,   // the whole catalogue; the current row always shows "▶"
+        Matching, // the songs that match the query: all of them for none
+        Liked,    // the liked songs
+        Artist,   // the songs of the artist whose page is open
+        Library,  // the whole catalogue; the current row shows "▶" while playing
+        Queue,    // the whole catalogue; the current row always shows "▶"
     };
     Q_ENUM(Source)
 
@@ -71,7 +71,7 @@ private:
     void onLikedChanged();
 
     QPointer<PlayerScreenState> m_state;
-    Source m_source = Display;
+    Source m_source = Matching;
     QList<int> m_rows; // catalogue indices, ascending
     int m_shownCurrent = -1;
     bool m_shownPlaying = false;

@@ -1,6 +1,6 @@
 #include "player/TimeFormat.h"
 
-QString fmt(qint64 us)
+QString formatTime(qint64 us)
 {
     const qint64 minutes = us / 60'000'000;
     // Truncation toward zero can leave a negative remainder; keep 0 to 59.

@@ -3,4 +3,4 @@
 #include <QString>
 
 // "m:ss" of a duration in microseconds; minutes are not wrapped at 60.
-QString fmt(qint64 us);
+QString formatTime(qint64 us);

@@ -279,8 +279,8 @@ Rectangle {
                 fillColor: Theme.muted
                 restColor: Theme.unlit
                 thumbColor: Theme.text
-                onStarted: value => bar.screenState.setVolumeFromSlider(value)
-                onMovedTo: value => bar.screenState.setVolumeFromSlider(value)
+                onStarted: value => bar.screenState.setVolume(value)
+                onMovedTo: value => bar.screenState.setVolume(value)
             }
 
             Row {

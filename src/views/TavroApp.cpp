@@ -1,9 +1,9 @@
 #include "views/TavroApp.h"
 
+#include "player/IniPreferenceStore.h"
 #include "player/MprisService.h"
 #include "player/MpvEngine.h"
 #include "player/PlayerScreenState.h"
-#include "player/SettingsStore.h"
 #include "views/PlayerScreen.h"
 
 #include <QGuiApplication>
@@ -13,7 +13,8 @@
 #include <cstdio>
 
 TavroApp::TavroApp(const Deployment& deployment)
-    : m_songs(deployment), m_store(std::make_unique<SettingsStore>(SettingsStore::defaultPath()))
+    : m_songs(deployment),
+      m_store(std::make_unique<IniPreferenceStore>(IniPreferenceStore::defaultPath()))
 {
     QGuiApplication::setApplicationName(QStringLiteral("TAVRO FM"));
     QGuiApplication::setDesktopFileName(QStringLiteral("tavro-fm"));

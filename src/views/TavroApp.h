@@ -10,7 +10,7 @@ class MprisService;
 class PlayerScreen;
 class PlayerScreenState;
 class QQuickWindow;
-class SettingsStore;
+class IniPreferenceStore;
 
 // The application root: the one window with its screen, over the real engine
 // and the user's preference file.
@@ -34,7 +34,7 @@ public:
 private:
     QString m_problem;
     Catalogue m_songs;
-    std::unique_ptr<SettingsStore> m_store;
+    std::unique_ptr<IniPreferenceStore> m_store;
     std::unique_ptr<PlayerScreenState> m_state;
     std::unique_ptr<PlayerScreen> m_screen;
     std::unique_ptr<MprisService> m_mpris;

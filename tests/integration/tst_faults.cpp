@@ -4,10 +4,11 @@
 // keeps turning, the current song moves only when a song really ended, and
 // no liked song is lost.
 #include "catalogue/Catalogue.h"
+#include "player/IniPreferenceStore.h"
 #include "player/MpvEngine.h"
+#include "player/MpvLibrary.h"
 #include "player/PlayerScreenState.h"
-#include "player/ProcessSettings.h"
-#include "player/SettingsStore.h"
+#include "player/ProcessSetup.h"
 #include "support/MisbehavingServer.h"
 #include "support/SongServer.h"
 #include "support/Watchdog.h"
@@ -55,8 +56,8 @@ public:
     {
         Preferences seeded;
         seeded.liked = kSeededLikes;
-        SettingsStore::write(path(), seeded);
-        m_store = std::make_unique<SettingsStore>(path());
+        IniPreferenceStore::write(path(), seeded);
+        m_store = std::make_unique<IniPreferenceStore>(path());
         auto engine =
             std::make_unique<MpvEngine>(MpvEngine::Config{SongServer::caFile(), audioOutput});
         QObject::connect(engine.get(), &AudioEngine::completedChanged, [this](bool completed) {
@@ -98,7 +99,7 @@ public:
         m_state->toggleLike(added);
         m_store->waitForSaves();
         const QStringList expected = kSeededLikes + QStringList{added};
-        const std::optional<Preferences> onDisk = SettingsStore::read(path());
+        const std::optional<Preferences> onDisk = IniPreferenceStore::read(path());
         return m_state->liked() == expected && onDisk && onDisk->liked == expected;
     }
 
@@ -113,7 +114,7 @@ private:
 
     QTemporaryDir m_dir;
     Catalogue m_catalogue;
-    std::unique_ptr<SettingsStore> m_store;
+    std::unique_ptr<IniPreferenceStore> m_store;
     std::unique_ptr<PlayerScreenState> m_state;
     Watchdog m_watchdog;
     QElapsedTimer m_clock;
@@ -156,8 +157,8 @@ class TestFaults : public QObject
 private slots:
     void initTestCase()
     {
-        QCOMPARE(MpvEngine::initialise(), QString());
-        applyProcessSettings();
+        QCOMPARE(MpvLibrary::load(), QString());
+        setUpProcess();
         QVERIFY(m_server.start());
     }
 

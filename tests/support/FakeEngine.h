@@ -18,12 +18,12 @@ public:
     void pause() override;
     void seek(qint64 positionUs) override;
     void setVolume(double percent) override;
-    void setEngineProperty(const QString& name, const QString& value, Done done = {}) override;
+    void setBassBoost(int level, Done done = {}) override;
     void setNext(const QString& url) override;
 
-    // Completes the oldest open (or property request) still waiting.
+    // Completes the oldest open (or bass request) still waiting.
     void finishOpen(bool ok = true);
-    void finishProperty(bool ok = true);
+    void finishBass(bool ok = true);
 
     using AudioEngine::reportCompleted;
     using AudioEngine::reportDuration;
@@ -40,5 +40,5 @@ public:
 
 private:
     QList<Done> m_opens;
-    QList<Done> m_properties;
+    QList<Done> m_bassRequests;
 };

@@ -39,7 +39,7 @@ private slots:
     {
         QFETCH(qint64, us);
         QFETCH(QString, text);
-        QCOMPARE(fmt(us), text);
+        QCOMPARE(formatTime(us), text);
     }
 
     void repeatGlyphFollowsTheMode()

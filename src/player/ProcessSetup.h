@@ -4,4 +4,4 @@
 // for libmpv, and a malloc that hands large buffers back. Call it after the
 // Qt application object, whose constructor sets the locale from the
 // environment, and before the first MpvEngine.
-void applyProcessSettings();
+void setUpProcess();

@@ -14,7 +14,7 @@
 // and from the preference store. Every change is saved at once, except before
 // the stored settings have arrived, when a save would overwrite them: it is
 // made once they are in.
-class SavedSettings : public QObject
+class UserSettings : public QObject
 {
     Q_OBJECT
 
@@ -30,7 +30,7 @@ public:
 
     // The catalogue must outlive this object; the store may be null (nothing
     // is loaded or saved).
-    SavedSettings(const Catalogue& songs, PreferenceStore* store, QObject* parent = nullptr);
+    UserSettings(const Catalogue& songs, PreferenceStore* store, QObject* parent = nullptr);
 
     const LikeSet& likes() const { return m_likes; }
     double volume() const { return m_volume; }

@@ -8,13 +8,13 @@
 
 // The preferences as an INI file. Reads and writes run off the GUI thread;
 // writes run one at a time in the order asked, so the last one wins.
-class SettingsStore final : public PreferenceStore
+class IniPreferenceStore final : public PreferenceStore
 {
     Q_OBJECT
 
 public:
-    explicit SettingsStore(QString path, QObject* parent = nullptr);
-    ~SettingsStore() override;
+    explicit IniPreferenceStore(QString path, QObject* parent = nullptr);
+    ~IniPreferenceStore() override;
 
     // The usual place: the user's configuration folder.
     static QString defaultPath();

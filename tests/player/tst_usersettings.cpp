@@ -1,7 +1,7 @@
 // The saved settings on their own: what is in force before, while and after
 // the stored ones arrive, and what reaches the store when.
-#include "player/SavedSettings.h"
-#include "player/SettingsStore.h"
+#include "player/IniPreferenceStore.h"
+#include "player/UserSettings.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -41,7 +41,7 @@ struct Loading
 {
     Loading()
     {
-        settings.load([this](SavedSettings::Stored values) {
+        settings.load([this](UserSettings::Stored values) {
             ++arrivals;
             settings.take(std::move(values));
         });
@@ -49,7 +49,7 @@ struct Loading
 
     const Catalogue songs = catalogue();
     HeldStore store;
-    SavedSettings settings{songs, &store};
+    UserSettings settings{songs, &store};
     int arrivals = 0;
 };
 
@@ -66,7 +66,7 @@ QStringList filesOf(const QString& letters)
 
 } // namespace
 
-class TestSavedSettings : public QObject
+class TestUserSettings : public QObject
 {
     Q_OBJECT
 
@@ -178,9 +178,9 @@ private slots:
     void withoutAStoreNothingIsLoadedOrSaved()
     {
         const Catalogue songs = catalogue();
-        SavedSettings settings(songs, nullptr);
+        UserSettings settings(songs, nullptr);
         bool arrived = false;
-        settings.load([&](SavedSettings::Stored) { arrived = true; });
+        settings.load([&](UserSettings::Stored) { arrived = true; });
         QVERIFY(settings.toggleLike(kFiles[1]));
         QVERIFY(!settings.toggleLike(QStringLiteral("Gone.mp3")));
         QCOMPARE(settings.likes().files(), (QStringList{kFiles[1], QStringLiteral("Gone.mp3")}));
@@ -193,13 +193,14 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("preferences.ini"));
-        QVERIFY(SettingsStore::write(path, Preferences{filesOf(QStringLiteral("ca")), 0.6, 3}));
+        QVERIFY(
+            IniPreferenceStore::write(path, Preferences{filesOf(QStringLiteral("ca")), 0.6, 3}));
         const Catalogue songs = catalogue();
         {
-            SettingsStore store(path);
-            SavedSettings settings(songs, &store);
+            IniPreferenceStore store(path);
+            UserSettings settings(songs, &store);
             bool arrived = false;
-            settings.load([&](SavedSettings::Stored values) {
+            settings.load([&](UserSettings::Stored values) {
                 settings.take(std::move(values));
                 arrived = true;
             });
@@ -210,7 +211,7 @@ private slots:
             settings.setBass(9);
             store.waitForSaves();
         }
-        const std::optional<Preferences> stored = SettingsStore::read(path);
+        const std::optional<Preferences> stored = IniPreferenceStore::read(path);
         QVERIFY(stored);
         QCOMPARE(stored->liked, filesOf(QStringLiteral("ab")));
         QCOMPARE(stored->volume, 0.25);
@@ -218,5 +219,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSavedSettings)
-#include "tst_savedsettings.moc"
+QTEST_GUILESS_MAIN(TestUserSettings)
+#include "tst_usersettings.moc"

@@ -1,4 +1,6 @@
-#include "player/SettingsStore.h"
+#include "player/IniPreferenceStore.h"
+
+#include "player/SettingRanges.h"
 
 #include <QDir>
 #include <QFile>
@@ -89,7 +91,7 @@ double readVolume(const QVariant& value, double fallback)
     const double volume = value.toDouble(&ok);
     if (!ok || std::isnan(volume))
         return fallback;
-    return std::clamp(volume, 0.0, 1.0);
+    return clampedVolume(volume);
 }
 
 int readBass(const QVariant& value, int fallback)
@@ -98,30 +100,30 @@ int readBass(const QVariant& value, int fallback)
     const double bass = value.toDouble(&ok);
     if (!ok || std::isnan(bass))
         return fallback;
-    return static_cast<int>(std::clamp(std::round(bass), 0.0, 10.0));
+    return static_cast<int>(std::clamp(std::round(bass), 0.0, double(kBassLevelMax)));
 }
 
 } // namespace
 
-SettingsStore::SettingsStore(QString path, QObject* parent)
+IniPreferenceStore::IniPreferenceStore(QString path, QObject* parent)
     : PreferenceStore(parent), m_path(std::move(path))
 {
     m_io.setMaxThreadCount(1);
 }
 
-SettingsStore::~SettingsStore()
+IniPreferenceStore::~IniPreferenceStore()
 {
     // Likes are the user's data: a write already asked for still lands.
     m_io.waitForDone();
 }
 
-QString SettingsStore::defaultPath()
+QString IniPreferenceStore::defaultPath()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
            QStringLiteral("/tavro-fm/preferences.ini");
 }
 
-std::optional<Preferences> SettingsStore::read(const QString& path)
+std::optional<Preferences> IniPreferenceStore::read(const QString& path)
 {
     QTemporaryFile spare;
     const QString readable = defused(path, spare);
@@ -138,7 +140,7 @@ std::optional<Preferences> SettingsStore::read(const QString& path)
     return preferences;
 }
 
-bool SettingsStore::write(const QString& path, const Preferences& preferences)
+bool IniPreferenceStore::write(const QString& path, const Preferences& preferences)
 {
     // A fresh file holding the three keys alone, renamed over the old one:
     // what else the old file held (another program's keys, junk) is neither
@@ -178,7 +180,7 @@ bool SettingsStore::write(const QString& path, const Preferences& preferences)
     return true;
 }
 
-void SettingsStore::load(Loaded loaded)
+void IniPreferenceStore::load(Loaded loaded)
 {
     // The destructor waits for this task, so the store outlives it; a reply
     // posted to a store destroyed since is dropped by Qt.
@@ -189,7 +191,7 @@ void SettingsStore::load(Loaded loaded)
     });
 }
 
-void SettingsStore::save(const Preferences& preferences)
+void IniPreferenceStore::save(const Preferences& preferences)
 {
     const quint64 save = ++m_saves;
     m_io.start([this, save, preferences] {
@@ -198,7 +200,7 @@ void SettingsStore::save(const Preferences& preferences)
     });
 }
 
-void SettingsStore::waitForSaves()
+void IniPreferenceStore::waitForSaves()
 {
     m_io.waitForDone();
 }

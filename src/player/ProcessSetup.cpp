@@ -1,4 +1,4 @@
-#include "player/ProcessSettings.h"
+#include "player/ProcessSetup.h"
 
 #include <clocale>
 #include <malloc.h>
@@ -9,7 +9,7 @@ constexpr int kMmapThreshold = 128 * 1024;
 
 } // namespace
 
-void applyProcessSettings()
+void setUpProcess()
 {
     // libmpv refuses to start under a locale whose decimal point is not ".".
     std::setlocale(LC_NUMERIC, "C");

@@ -1,10 +1,10 @@
-#include "player/SavedSettings.h"
+#include "player/UserSettings.h"
+
+#include "player/SettingRanges.h"
 
 #include <QFutureWatcher>
 #include <QPromise>
 #include <QThreadPool>
-
-#include <algorithm>
 
 namespace {
 
@@ -18,12 +18,12 @@ template <typename T> bool assign(T& field, T value)
 
 } // namespace
 
-SavedSettings::SavedSettings(const Catalogue& songs, PreferenceStore* store, QObject* parent)
+UserSettings::UserSettings(const Catalogue& songs, PreferenceStore* store, QObject* parent)
     : QObject(parent), m_songs(songs), m_store(store)
 {
 }
 
-bool SavedSettings::toggleLike(const QString& file)
+bool UserSettings::toggleLike(const QString& file)
 {
     // In place: a copy would have to copy the set when changed.
     const bool songsMoved = m_likes.toggle(file, m_songs);
@@ -33,21 +33,21 @@ bool SavedSettings::toggleLike(const QString& file)
     return songsMoved;
 }
 
-bool SavedSettings::setVolume(double volume)
+bool UserSettings::setVolume(double volume)
 {
-    const bool changed = assign(m_volume, std::clamp(volume, 0.0, 1.0));
+    const bool changed = assign(m_volume, clampedVolume(volume));
     save();
     return changed;
 }
 
-bool SavedSettings::setBass(int level)
+bool UserSettings::setBass(int level)
 {
-    const bool changed = assign(m_bass, std::clamp(level, 0, 10));
+    const bool changed = assign(m_bass, clampedBass(level));
     save();
     return changed;
 }
 
-void SavedSettings::load(Arrived arrived)
+void UserSettings::load(Arrived arrived)
 {
     if (!m_store) {
         m_loaded = true;
@@ -79,7 +79,7 @@ void SavedSettings::load(Arrived arrived)
     });
 }
 
-void SavedSettings::take(Stored stored)
+void UserSettings::take(Stored stored)
 {
     m_loaded = true;
     // Only the few early ones are worked in, one by one.
@@ -100,7 +100,7 @@ void SavedSettings::take(Stored stored)
         save();
 }
 
-void SavedSettings::save()
+void UserSettings::save()
 {
     if (!m_store)
         return;

@@ -1,6 +1,6 @@
 // The preference file as the user's disk holds it: whatever is in it, reading
 // never crashes and keeps every like it can read.
-#include "player/SettingsStore.h"
+#include "player/IniPreferenceStore.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -19,7 +19,7 @@ QString writeFile(const QTemporaryDir& dir, const QByteArray& text)
 
 } // namespace
 
-class TestSettingsStore : public QObject
+class TestIniPreferenceStore : public QObject
 {
     Q_OBJECT
 
@@ -61,7 +61,7 @@ private slots:
         QFETCH(double, volume);
         QFETCH(int, bass);
         QTemporaryDir dir;
-        const std::optional<Preferences> read = SettingsStore::read(writeFile(dir, text));
+        const std::optional<Preferences> read = IniPreferenceStore::read(writeFile(dir, text));
         QVERIFY(read);
         QCOMPARE(read->liked, liked);
         QCOMPARE(read->volume, volume);
@@ -82,8 +82,8 @@ private slots:
         QFETCH(QStringList, liked);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("new folder/prefs.ini"));
-        QVERIFY(SettingsStore::write(path, Preferences{liked, 0.15, 9}));
-        const std::optional<Preferences> read = SettingsStore::read(path);
+        QVERIFY(IniPreferenceStore::write(path, Preferences{liked, 0.15, 9}));
+        const std::optional<Preferences> read = IniPreferenceStore::read(path);
         QVERIFY(read);
         QCOMPARE(read->liked, liked);
         QCOMPARE(read->volume, 0.15);
@@ -99,9 +99,9 @@ private slots:
         QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
         if (QFile(path).open(QIODevice::WriteOnly))
             QSKIP("running with rights that ignore file permissions");
-        QVERIFY(!SettingsStore::write(path, Preferences{{}, 0.5, 1}));
+        QVERIFY(!IniPreferenceStore::write(path, Preferences{{}, 0.5, 1}));
         QFile::setPermissions(dir.path(), folder);
-        QCOMPARE(SettingsStore::read(path)->liked, QStringList{QStringLiteral("keep.mp3")});
+        QCOMPARE(IniPreferenceStore::read(path)->liked, QStringList{QStringLiteral("keep.mp3")});
     }
 
     void loadsOffTheGuiThreadAndSavesInOrder()
@@ -109,11 +109,11 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("prefs.ini"));
         {
-            SettingsStore store(path);
+            IniPreferenceStore store(path);
             for (int bass = 0; bass <= 10; ++bass)
                 store.save(Preferences{{QStringLiteral("x.mp3")}, bass / 10.0, bass});
         } // the destructor waits for the saves
-        SettingsStore store(path);
+        IniPreferenceStore store(path);
         std::optional<Preferences> loaded;
         bool answered = false;
         store.load([&](std::optional<Preferences> preferences) {
@@ -128,5 +128,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSettingsStore)
-#include "tst_settingsstore.moc"
+QTEST_GUILESS_MAIN(TestIniPreferenceStore)
+#include "tst_inipreferencestore.moc"
