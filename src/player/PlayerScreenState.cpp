@@ -72,7 +72,7 @@ void PlayerScreenState::onPosition(qint64 position)
     if (!m_attached || !m_seek.reportPosition(position))
         return;
     emit positionChanged();
-    emit timeChanged();
+    announceTime();
 }
 
 void PlayerScreenState::onDuration(qint64 duration)
@@ -80,7 +80,7 @@ void PlayerScreenState::onDuration(qint64 duration)
     if (!m_attached || !m_seek.reportDuration(duration))
         return;
     emit durationChanged();
-    emit timeChanged();
+    announceTime();
 }
 
 void PlayerScreenState::onCompleted(bool completed)
@@ -127,7 +127,7 @@ void PlayerScreenState::setCurrent(int index)
     if (timeMoved) {
         emit positionChanged();
         emit durationChanged();
-        emit timeChanged();
+        announceTime();
     }
 }
 
@@ -319,6 +319,18 @@ QString PlayerScreenState::timeText() const
     return fmt(position()) + QStringLiteral(" / ") + fmt(duration());
 }
 
+void PlayerScreenState::announceTime()
+{
+    if (const double value = seekValue(); value != m_announcedSeekValue) {
+        m_announcedSeekValue = value;
+        emit seekValueChanged();
+    }
+    if (QString text = timeText(); text != m_announcedTime) {
+        m_announcedTime = std::move(text);
+        emit timeTextChanged();
+    }
+}
+
 void PlayerScreenState::beginSeekDrag()
 {
     if (m_seek.begin())
@@ -330,7 +342,7 @@ void PlayerScreenState::moveSeekDrag(double value)
     if (!m_seek.move(value))
         return;
     emit positionChanged();
-    emit timeChanged();
+    announceTime();
 }
 
 void PlayerScreenState::endSeekDrag(double value)
