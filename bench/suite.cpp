@@ -213,10 +213,27 @@ int report(const QString& resultsPath, const QString& cataloguePath, const QStri
                            ratioText(cpuPlay, mpvCpu, QStringLiteral("mpv")) + QLatin1Char(')');
     if (peer)
         cpuReference += QStringLiteral("; ") + figureText(peerCpu, percent, peerName);
-    table.addAtMost(QStringLiteral("CPU playing (one core)"), cpuPlay, percent, peerCpu,
-                    cpuReference, QStringLiteral("lightest GUI peer"));
-    table.addAtMost(QStringLiteral("CPU idle, paused (one core)"),
-                    f.median(QStringLiteral("player.cpu.idle")), percent, 3, {}, {});
+    table.addAtMost(QStringLiteral("CPU playing, shown (one core)"), cpuPlay, percent,
+                    lower(peerCpu, scaled(mpvCpu, 1.3)), cpuReference,
+                    QStringLiteral("1.3 × mpv and the lightest GUI peer"));
+    const auto cpuHidden = f.median(QStringLiteral("player.cpu.play-hidden"));
+    table.addAtMost(QStringLiteral("CPU playing, hidden (one core)"), cpuHidden, percent,
+                    scaled(mpvCpu, 0.75), ratioText(cpuHidden, mpvCpu, QStringLiteral("mpv")),
+                    QStringLiteral("0.75 × mpv"));
+    table.addAtMost(QStringLiteral("CPU paused, shown (one core)"),
+                    f.median(QStringLiteral("player.cpu.idle")), percent, 0.3, {}, {});
+    table.addAtMost(QStringLiteral("CPU paused, hidden (one core)"),
+                    f.median(QStringLiteral("player.cpu.idle-hidden")), percent, 0.05, {}, {});
+    // The GUI thread alone: other programs on the machine disturb it less.
+    const QString gui = QStringLiteral("GUI thread ");
+    table.addInfo(gui + QStringLiteral("playing, shown"),
+                  f.median(QStringLiteral("player.gui.play")), percent, {});
+    table.addAtMost(gui + QStringLiteral("playing, hidden"),
+                    f.median(QStringLiteral("player.gui.play-hidden")), percent, 0.1, {}, {});
+    table.addInfo(gui + QStringLiteral("paused, shown"),
+                  f.median(QStringLiteral("player.gui.idle")), percent, {});
+    table.addInfo(gui + QStringLiteral("paused, hidden"),
+                  f.median(QStringLiteral("player.gui.idle-hidden")), percent, {});
 
     for (const char* kind : {"rss", "hwm"}) {
         const QString name = QLatin1StringView(kind) == QLatin1StringView("rss")

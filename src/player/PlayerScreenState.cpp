@@ -71,7 +71,7 @@ void PlayerScreenState::onPosition(qint64 position)
     if (!m_attached || !m_seek.reportPosition(position))
         return;
     emit positionChanged();
-    emit timeChanged();
+    announceTime();
 }
 
 void PlayerScreenState::onDuration(qint64 duration)
@@ -79,7 +79,7 @@ void PlayerScreenState::onDuration(qint64 duration)
     if (!m_attached || !m_seek.reportDuration(duration))
         return;
     emit durationChanged();
-    emit timeChanged();
+    announceTime();
 }
 
 void PlayerScreenState::onCompleted(bool completed)
@@ -126,7 +126,7 @@ void PlayerScreenState::setCurrent(int index)
     if (timeMoved) {
         emit positionChanged();
         emit durationChanged();
-        emit timeChanged();
+        announceTime();
     }
 }
 
@@ -305,6 +305,18 @@ QString PlayerScreenState::timeText() const
     return formatTime(position()) + QStringLiteral(" / ") + formatTime(duration());
 }
 
+void PlayerScreenState::announceTime()
+{
+    if (const double value = seekValue(); value != m_announcedSeekValue) {
+        m_announcedSeekValue = value;
+        emit seekValueChanged();
+    }
+    if (QString text = timeText(); text != m_announcedTime) {
+        m_announcedTime = std::move(text);
+        emit timeTextChanged();
+    }
+}
+
 void PlayerScreenState::beginSeekDrag()
 {
     if (m_seek.begin())
@@ -316,7 +328,7 @@ void PlayerScreenState::moveSeekDrag(double value)
     if (!m_seek.move(value))
         return;
     emit positionChanged();
-    emit timeChanged();
+    announceTime();
 }
 
 void PlayerScreenState::endSeekDrag(double value)

@@ -45,8 +45,10 @@ class PlayerScreenState : public QObject
     Q_PROPERTY(QString currentArtist READ currentArtist NOTIFY indexChanged)
     Q_PROPERTY(QString currentFile READ currentFile NOTIFY indexChanged)
     Q_PROPERTY(bool currentLiked READ currentLiked NOTIFY currentLikedChanged)
-    Q_PROPERTY(QString timeText READ timeText NOTIFY timeChanged)
-    Q_PROPERTY(double seekValue READ seekValue NOTIFY timeChanged)
+    // Each told only when it changes: the label about once a second, the
+    // slider on every report that moves it.
+    Q_PROPERTY(QString timeText READ timeText NOTIFY timeTextChanged)
+    Q_PROPERTY(double seekValue READ seekValue NOTIFY seekValueChanged)
 
 public:
     PlayerScreenState(const Catalogue& songs, std::unique_ptr<AudioEngine> player,
@@ -155,7 +157,8 @@ signals:
     void bassChanged();
     void likedChanged();
     void currentLikedChanged();
-    void timeChanged();
+    void timeTextChanged();
+    void seekValueChanged();
     void displaySongsChanged();
     void likedSongsChanged();
     // The program emptied the query: the search field must show it.
@@ -178,6 +181,9 @@ private:
     void applyVolume();
     void applyBass();
     void loadPrefs();
+    // After the position or the duration moved: tells the label and the
+    // slider what of theirs changed.
+    void announceTime();
 
     const Catalogue& m_songs;
     std::unique_ptr<AudioEngine> m_player;
@@ -188,6 +194,8 @@ private:
     bool m_playing = false;
     PlayOrder m_order;
     SeekDrag m_seek;
+    QString m_announcedTime = QStringLiteral("0:00 / 0:00");
+    double m_announcedSeekValue = 0.0;
     int m_nextIndex = -1; // the song the engine was last told to join
     AppView::Value m_view = AppView::Home;
     QString m_artist;

@@ -1,5 +1,6 @@
 #include "views/PlayerScreen.h"
 
+#include "ornaments/ScreenExposure.h"
 #include "player/PlayerScreenState.h"
 #include "theme/Theme.h"
 #include "views/SceneGraph.h"
@@ -28,6 +29,8 @@ PlayerScreen::PlayerScreen(PlayerScreenState& state)
         // A window manager hands a new window the keyboard; without one (a
         // bare X session, a kiosk) nothing would, and no key would arrive.
         m_window->requestActivate();
+        // Out of sight, the ornaments and what follows the position stop.
+        ScreenExposure::instance().watch(m_window);
         // After the first frame, so that it does not compete with start-up.
         QObject::connect(m_window, &QQuickWindow::frameSwapped, &state,
                          &PlayerScreenState::prepareSearch, Qt::SingleShotConnection);
