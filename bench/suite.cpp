@@ -215,8 +215,16 @@ int report(const QString& resultsPath, const QString& cataloguePath, const QStri
         cpuReference += QStringLiteral("; ") + figureText(peerCpu, percent, peerName);
     table.addAtMost(QStringLiteral("CPU playing (one core)"), cpuPlay, percent, peerCpu,
                     cpuReference, QStringLiteral("lightest GUI peer"));
-    table.addAtMost(QStringLiteral("CPU idle, paused (one core)"),
-                    f.median(QStringLiteral("player.cpu.idle")), percent, 3, {}, {});
+    const auto cpuIdle = f.median(QStringLiteral("player.cpu.idle"));
+    table.addAtMost(QStringLiteral("CPU idle, paused (one core)"), cpuIdle, percent, 3, {}, {});
+    // Measured without a window: the engine and the state alone, so at most
+    // what the whole paused player costs.
+    table.addAtMost(QStringLiteral("CPU waiting through a 60 s outage (no window)"),
+                    f.median(QStringLiteral("player.cpu.waiting")), percent, lower(3.0, cpuIdle),
+                    figureText(cpuIdle, percent, QStringLiteral("paused, with its window")),
+                    QStringLiteral("paused cost"));
+    table.addAtMost(QStringLiteral("host answers again → playing"),
+                    f.median(QStringLiteral("player.recovery")), ms, 5000, {}, {});
 
     for (const char* kind : {"rss", "hwm"}) {
         const QString name = QLatin1StringView(kind) == QLatin1StringView("rss")
