@@ -117,7 +117,10 @@ int main(int argc, char** argv)
     std::printf("outage: %s, host away for %d s\n", qPrintable(behaviour), awaySeconds);
     std::printf("rss.playing %lld KiB\n", residentKiB());
     const auto away = [&] {
-        return server.requests().contains(QStringLiteral("away for %1 s").arg(awaySeconds));
+        const QStringList requests = server.requests();
+        return std::any_of(requests.cbegin(), requests.cend(), [](const QString& line) {
+            return line.startsWith(QLatin1StringView("away for "));
+        });
     };
     if (!QTest::qWaitFor(away, 30000)) {
         std::fprintf(stderr, "bench: the host did not go away\n");

@@ -667,6 +667,19 @@ void MpvEngine::beginWaiting()
     scheduleRetry();
 }
 
+// The listener asks for a song that stopped short: it waits for its host
+// from now on, the first try at once.
+void MpvEngine::waitAgain()
+{
+    qCInfo(lcEngine).noquote() << "play: opening" << m_location << "again at" << seconds(position())
+                               << "s";
+    m_outage.start();
+    m_tries = 0;
+    reportWaiting(true);
+    updatePlaying();
+    m_retry.start(0);
+}
+
 void MpvEngine::endWaiting(const char* how)
 {
     m_retry.stop();
@@ -887,9 +900,7 @@ void MpvEngine::play()
         return;
     }
     if (m_dropped) {
-        qCInfo(lcEngine).noquote()
-            << "play: opening" << m_location << "again at" << seconds(position()) << "s";
-        reopen();
+        waitAgain();
         return;
     }
     send(Held::ForItem, [this] { setFlag(kPause, false); });

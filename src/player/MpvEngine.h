@@ -90,6 +90,7 @@ private:
     void interrupt(Interruption why, const char* what);
     bool retryable() const;
     void beginWaiting();
+    void waitAgain();
     void endWaiting(const char* how);
     void scheduleRetry();
     void retry();
