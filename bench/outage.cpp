@@ -16,9 +16,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QMap>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -143,7 +145,10 @@ int main(int argc, char** argv)
     const qint64 sampleMs = std::clamp<qint64>(backAtMs / 10, 2000, 60000);
     qint64 sampledAt = windowStart;
     while (sinceAway.elapsed() + sampleMs < backAtMs) {
-        QTest::qWait(int(sampleMs));
+        // An event loop that sleeps between events: the harness costs nothing.
+        QEventLoop loop;
+        QTimer::singleShot(int(sampleMs), &loop, &QEventLoop::quit);
+        loop.exec();
         const Usage now = usage();
         const qint64 rss = residentKiB();
         rssMax = std::max(rssMax, rss);

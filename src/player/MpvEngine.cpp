@@ -125,10 +125,13 @@ constexpr Option kOptions[] = {
 };
 
 // Words of the network layer's errors that no wait mends: the host answered
-// and said no (a missing song, a refused redirect), or it is not who it says
-// (a certificate), which before the song was ever heard is no outage either.
+// and said no (a missing song, a refused redirect).
 constexpr const char* kRefusals[] = {"HTTP error 4", "Server returned 4", "edirect"};
-constexpr const char* kDistrust[] = {"certificate", "verif"};
+constexpr const char* kHttpError = "HTTP error";
+// Words of its errors when the host could not be reached or went silent.
+constexpr const char* kUnreachable[] = {"Connection",    "timed out",       "unreachable",
+                                        "resolve",       "Name or service", "Network",
+                                        "pull function", "End of file",     "session"};
 // A host that said it takes ranges and then refused one: it is asked for the
 // song from its start, read through to the place.
 constexpr const char* kRangeRefused = "HTTP error 416";
@@ -421,6 +424,7 @@ void MpvEngine::joinNext()
     forgetNext();
     forgetReceived();
     m_entryStarted = false;
+    m_takenUp = false;
     updateStallCheck();
     m_lengthUnasked = true;
     m_location = next;
@@ -454,8 +458,11 @@ void MpvEngine::onLogMessage(const mpv_event& event)
             m_transportFault = false;
         else
             m_transportFault = m_transportFault || error;
-        if (error)
-            m_lastFault = QByteArray(message->text).trimmed();
+        // FFmpeg gives a host's refusal (HTTP error 404) as a warning, among
+        // warnings that only tell of its retries.
+        const QByteArray text = QByteArray(message->text).trimmed();
+        if (error || text.contains(kHttpError))
+            m_lastFault = text;
         qCInfo(lcEngine).noquote() << (error ? "transport fault:" : "transport warning:")
                                    << QByteArray(message->text).trimmed();
         if (error && m_lastFault.contains(kRangeRefused))
@@ -504,7 +511,9 @@ void MpvEngine::onCacheState(const mpv_node* state)
 // failed has no announced length and never counts.
 void MpvEngine::onEnd()
 {
-    if (!m_transportFault) {
+    // A song taken up again after a cut ends only when read to its end: its
+    // fault may be told after the end of what it received.
+    if (!m_transportFault && !m_takenUp) {
         qCDebug(lcEngine) << "entry" << m_entry << "reached its end, received whole";
         reportCompleted(true);
         return;
@@ -649,7 +658,11 @@ bool MpvEngine::retryable() const
         return true;
     if (mentionsAny(m_lastFault, kRefusals))
         return false;
-    return m_heard || !mentionsAny(m_lastFault, kDistrust);
+    if (m_heard)
+        return true;
+    // Never heard: only a host that could not be reached is waited for; a
+    // body that is no song (a playlist) or a certificate that fails is not.
+    return mentionsAny(m_lastFault, kUnreachable);
 }
 
 void MpvEngine::beginWaiting()
@@ -716,6 +729,7 @@ void MpvEngine::reopen()
 {
     const qint64 at = position();
     forgetItem();
+    m_takenUp = true;
     // A host may say it takes ranges and answer a resume with the song from
     // its start (or not at all): every other try, and every try once it has
     // refused a range, reads the song through to the place instead.
@@ -763,6 +777,7 @@ void MpvEngine::forgetReceived()
 void MpvEngine::forgetItem()
 {
     m_dropped = false;
+    m_takenUp = false;
     m_entry = -1;
     m_entryStarted = false;
     m_restarted = false;

@@ -143,6 +143,7 @@ private:
     bool m_wanted = false;
     bool m_heard = false;
     bool m_dropped = false;
+    bool m_takenUp = false;       // the item was opened again where the song was cut
     QByteArray m_lastFault;       // the network layer's last error for the item
     bool m_rangesRefused = false; // its host refused a range it said it takes
     // Waiting for the host: since when, how many tries so far, the next one.
