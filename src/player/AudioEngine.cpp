@@ -33,6 +33,11 @@ void AudioEngine::reportCompleted(bool value)
     report(this, m_completed, value, &AudioEngine::completedChanged);
 }
 
+void AudioEngine::reportWaiting(bool value)
+{
+    report(this, m_waiting, value, &AudioEngine::waitingChanged);
+}
+
 void AudioEngine::reportJoin()
 {
     m_joined = true;

@@ -6,14 +6,29 @@
 #include <functional>
 
 // The player the screen drives. Operations never block and are carried out in
-// the order issued; the four reports arrive on the GUI thread, each only when
-// its value changes.
+// the order issued; the reports arrive on the GUI thread, each only when its
+// value changes.
+//
+// playing is the listener's side: true while the song sounds, and also while
+// the engine waits for its host to answer again (waiting true), since the
+// listener asked to play and it will go on by itself. play() always leads to
+// sound: on a song that was cut or failed it opens the song again where it
+// was last heard.
 class AudioEngine : public QObject
 {
     Q_OBJECT
 
 public:
     using Done = std::function<void(bool ok)>;
+
+    // Why a song stopped short of its end.
+    enum class Interruption
+    {
+        Cut,    // its host stopped answering; it is waited for while wanted
+        Failed, // it cannot be played as it is (refused, not there, noise)
+        GaveUp, // waited for long enough: shown paused
+    };
+    Q_ENUM(Interruption)
 
     using QObject::QObject;
 
@@ -40,9 +55,14 @@ public:
     qint64 duration() const { return m_duration; }
     // Read while completed true is reported: the next item has taken over.
     bool joined() const { return m_joined; }
+    // No sound can come: the song waits for its host, position held.
+    bool waiting() const { return m_waiting; }
 
 signals:
     void playingChanged(bool playing);
+    void waitingChanged(bool waiting);
+    // The song stopped short of its end: never a completion.
+    void interrupted(AudioEngine::Interruption why);
     void positionChanged(qint64 positionUs);
     void durationChanged(qint64 durationUs);
     void completedChanged(bool completed);
@@ -52,6 +72,7 @@ protected:
     void reportPosition(qint64 value);
     void reportDuration(qint64 value);
     void reportCompleted(bool value);
+    void reportWaiting(bool value);
     // The loaded item ended and the next one took its place: completed true
     // with joined(), then the reports of a freshly opened item.
     void reportJoin();
@@ -60,6 +81,7 @@ private:
     bool m_joined = false;
     bool m_playing = false;
     bool m_completed = false;
+    bool m_waiting = false;
     qint64 m_position = 0;
     qint64 m_duration = 0;
 };

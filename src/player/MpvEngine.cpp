@@ -1,6 +1,7 @@
 #include "player/MpvEngine.h"
 
 #include "player/MpvLibrary.h"
+#include "player/RetryPolicy.h"
 #include "player/SettingRanges.h"
 
 #include <QFile>
@@ -50,35 +51,91 @@ enum Observed : quint64
 // the last frame and the tags after it (ID3v1, APEv2) are never read as sound.
 constexpr qint64 kTailBytes = 4096;
 
-// The network layer waits up to this long before it retries a dropped
-// connection (reconnect_delay_max below); no data is expected meanwhile.
-constexpr qint64 kRetryDelayMs = 3000;
-// Playing and the position has not moved for this long, while no data came
-// in either and the network layer was not retrying: the song is cut. A slow
-// server keeps the position waiting too, but its data keeps coming.
-constexpr qint64 kFrozenMs = 4000;
-// The decoder has failed again and again for this long, with no gap of as
-// long: it is decoding noise (at full speed, its position racing ahead).
-// One damaged frame in a song is one failure.
-constexpr qint64 kFailingMs = 1000;
-// A demuxer that takes in no sound and stays on one place of the stream while
-// the process grows by this much is being fed something that FFmpeg's MP3
-// parser keeps, all of it, in one read (zeros after a song took RSS to 4 GB).
-// Checked often: it arrives at network speed. The place is needed besides
-// the memory, which grows for other reasons too (a sanitizer's quarantine).
-constexpr qint64 kJunkBytes = 8 * 1024 * 1024;
 constexpr int kStallCheckMs = 50;
+
+// A song that sounds this long after a wait ends the outage: the next one,
+// should it come, is paced from its start again.
+constexpr qint64 kBackForGoodMs = 10'000;
 
 // How long before the end of a song the next one is asked for: time enough
 // for a slow server to answer and fill a few seconds of cache, late enough
 // that a listener who skips on never pays for a song they did not hear.
 constexpr double kNextAheadSeconds = 10;
 
-// libmpv's demuxer cache holds this much ahead of and behind the position
-// (about four minutes and one minute at 128 kbit/s); the defaults of 150 and
-// 50 MiB let one endless or padded song take hundreds of megabytes.
-constexpr const char* kCacheAhead = "4MiB";
-constexpr const char* kCacheBehind = "1MiB";
+struct Option
+{
+    const char* name;
+    const char* value;
+};
+
+// libmpv's options, set before it starts; the ones that depend on the
+// configuration follow in the constructor.
+constexpr Option kOptions[] = {
+    {"config", "no"},
+    {"terminal", "no"},
+    {"load-scripts", "no"},
+    {"ytdl", "no"},
+    // Built-in scripts for mpv's own window: each is a Lua state on a thread
+    // of its own, about 4 MiB for the two.
+    {"load-stats-overlay", "no"},
+    {"load-osd-console", "no"},
+    {"input-default-bindings", "no"},
+    {"video", "no"},
+    {"audio-display", "no"},
+    {"idle", "yes"},
+    // A finished song stays loaded, paused at its end: the next open then
+    // reuses the audio output instead of closing it and opening it again,
+    // which kept the automatic advance silent for half a second.
+    {"keep-open", "yes"},
+    {"audio-client-name", "tavro-fm"},
+    // The next song is opened while the current one still plays, and the
+    // audio output carries on from one to the other without draining, even
+    // across a change of sample rate (resampled instead of reopened).
+    {"prefetch-playlist", "yes"},
+    {"gapless-audio", "yes"},
+    // Without a sound device, play silently in real time rather than skip.
+    {"audio-fallback-to-null", "yes"},
+    // The song server is a peer we name: check who it is.
+    {"tls-verify", "yes"},
+    // Every song is an MP3: read each answer as one, never as a playlist
+    // (libmpv's own playlist reader, or FFmpeg's HLS one, would fetch the
+    // locations it lists, plain HTTP included) nor as anything else.
+    {"demuxer", "lavf"},
+    {"demuxer-lavf-format", "mp3"},
+    // A forward seek in an MP3 otherwise reads through the stream instead of
+    // making one ranged request.
+    {"demuxer-lavf-o", "fflags=+fastseek"},
+    // libmpv's demuxer cache holds this much ahead of and behind the position
+    // (about four minutes and one minute at 128 kbit/s); the defaults of 150
+    // and 50 MiB let one endless or padded song take hundreds of megabytes.
+    {"demuxer-max-bytes", "4MiB"},
+    {"demuxer-max-back-bytes", "1MiB"},
+    // No redirect is followed: FFmpeg would follow one from HTTPS to plain
+    // HTTP, and its protocol whitelist cannot tell the two apart (both run
+    // over tcp). A dropped or reset connection is retried at once, after 1 s
+    // and after 3 s more, with a ranged request that resumes where the song
+    // stopped, but only from a server that takes ranges: from any other the
+    // retry would start again at byte 0 and splice the song. A server that
+    // is back within about 15 s goes unnoticed while the cache plays on;
+    // a longer outage is the engine's own to wait out (see retry()).
+    {"stream-lavf-o", "max_redirects=0,reconnect=1,reconnect_streamed=0,"
+                      "reconnect_on_network_error=1,reconnect_delay_max=3"},
+    // A server that accepts but then sends nothing counts as dropped after
+    // this many seconds (and so is retried), instead of libmpv's 60.
+    {"network-timeout", "10"},
+};
+
+// Words of the network layer's errors that no wait mends: the host answered
+// and said no (a missing song, a refused redirect).
+constexpr const char* kRefusals[] = {"HTTP error 4", "Server returned 4", "edirect"};
+constexpr const char* kHttpError = "HTTP error";
+// Words of its errors when the host could not be reached or went silent.
+constexpr const char* kUnreachable[] = {"Connection",    "timed out",       "unreachable",
+                                        "resolve",       "Name or service", "Network",
+                                        "pull function", "End of file",     "session"};
+// A host that said it takes ranges and then refused one: it is asked for the
+// song from its start, read through to the place.
+constexpr const char* kRangeRefused = "HTTP error 416";
 
 const MpvLibrary::Api& api = MpvLibrary::api();
 
@@ -114,6 +171,29 @@ qint64 toMicroseconds(double seconds)
     return static_cast<qint64>(std::llround(seconds * 1e6));
 }
 
+QByteArray seconds(qint64 microseconds)
+{
+    return QByteArray::number(double(microseconds) / 1e6, 'f', 3);
+}
+
+template <std::size_t N> bool mentionsAny(const QByteArray& text, const char* const (&words)[N])
+{
+    return std::any_of(std::begin(words), std::end(words),
+                       [&](const char* word) { return text.contains(word); });
+}
+
+// Milliseconds on the monotonic clock, which stands still while the machine
+// is suspended (a process stopped by a signal is the stall check's to see).
+qint64 monotonicMs()
+{
+    static const QElapsedTimer clock = [] {
+        QElapsedTimer started;
+        started.start();
+        return started;
+    }();
+    return clock.elapsed();
+}
+
 } // namespace
 
 void MpvEngine::HandleDeleter::operator()(mpv_handle* handle) const
@@ -122,11 +202,14 @@ void MpvEngine::HandleDeleter::operator()(mpv_handle* handle) const
     api.terminateDestroy(handle);
 }
 
-MpvEngine::MpvEngine(const Config& config, QObject* parent) : AudioEngine(parent)
+MpvEngine::MpvEngine(const Config& config, QObject* parent)
+    : AudioEngine(parent), m_stall(monotonicMs)
 {
     Q_ASSERT_X(MpvLibrary::isLoaded(), "MpvEngine", "MpvLibrary::load() must succeed first");
     m_stallCheck.setInterval(kStallCheckMs);
     connect(&m_stallCheck, &QTimer::timeout, this, &MpvEngine::checkStall);
+    m_retry.setSingleShot(true);
+    connect(&m_retry, &QTimer::timeout, this, &MpvEngine::retry);
     mpv_handle* handle = api.create();
     if (handle == nullptr) {
         m_problem = QStringLiteral("TAVRO FM cannot play music: mpv_create failed in %1.")
@@ -135,64 +218,13 @@ MpvEngine::MpvEngine(const Config& config, QObject* parent) : AudioEngine(parent
     }
     m_mpv.reset(handle);
 
-    const auto option = [handle](const char* name, const QByteArray& value) {
-        api.setOptionString(handle, name, value.constData());
-    };
-    option("config", "no");
-    option("terminal", "no");
-    option("load-scripts", "no");
-    option("ytdl", "no");
-    // Built-in scripts for mpv's own window: each is a Lua state on a thread
-    // of its own, about 4 MiB for the two.
-    option("load-stats-overlay", "no");
-    option("load-osd-console", "no");
-    option("input-default-bindings", "no");
-    option("video", "no");
-    option("audio-display", "no");
-    option("idle", "yes");
-    // A finished song stays loaded, paused at its end: the next open then
-    // reuses the audio output instead of closing it and opening it again,
-    // which kept the automatic advance silent for half a second.
-    option("keep-open", "yes");
-    option("audio-client-name", "tavro-fm");
-    // The next song is opened while the current one still plays, and the
-    // audio output carries on from one to the other without draining, even
-    // across a change of sample rate (resampled instead of reopened).
-    option("prefetch-playlist", "yes");
-    option("gapless-audio", "yes");
-    // Without a sound device, play silently in real time rather than skip.
-    option("audio-fallback-to-null", "yes");
+    for (const Option& option : kOptions)
+        api.setOptionString(handle, option.name, option.value);
     if (!config.audioOutput.isEmpty())
-        option("ao", config.audioOutput.toUtf8());
-    // The song server is a peer we name: check who it is.
-    option("tls-verify", "yes");
+        api.setOptionString(handle, "ao", config.audioOutput.toUtf8().constData());
     const QString trust = m_trust.write(config.caFile);
     if (!trust.isEmpty())
-        option("tls-ca-file", trust.toUtf8());
-    // Every song is an MP3: read each answer as one, never as a playlist
-    // (libmpv's own playlist reader, or FFmpeg's HLS one, would fetch the
-    // locations it lists, plain HTTP included) nor as anything else.
-    option("demuxer", "lavf");
-    option("demuxer-lavf-format", "mp3");
-    // A forward seek in an MP3 otherwise reads through the stream instead of
-    // making one ranged request.
-    option("demuxer-lavf-o", "fflags=+fastseek");
-    option("demuxer-max-bytes", kCacheAhead);
-    option("demuxer-max-back-bytes", kCacheBehind);
-    // No redirect is followed: FFmpeg would follow one from HTTPS to plain
-    // HTTP, and its protocol whitelist cannot tell the two apart (both run
-    // over tcp). A dropped or reset connection is retried at once, after 1 s
-    // and after 3 s more, with a ranged request that resumes where the song
-    // stopped, but only from a server that takes ranges: from any other the
-    // retry would start again at byte 0 and splice the song, so the drop cuts
-    // it. libmpv runs such a round again when a read fails, so a server that
-    // is back within about 15 s goes unnoticed while the cache plays on. A
-    // larger delay multiplies that silence (7 s gave nearly a minute).
-    option("stream-lavf-o", "max_redirects=0,reconnect=1,reconnect_streamed=0,"
-                            "reconnect_on_network_error=1,reconnect_delay_max=3");
-    // A server that accepts but then sends nothing counts as dropped after
-    // this many seconds (and so is retried), instead of libmpv's 60.
-    option("network-timeout", "10");
+        api.setOptionString(handle, "tls-ca-file", trust.toUtf8().constData());
 
     if (const int error = api.initialize(handle); error < 0) {
         m_problem = QStringLiteral("TAVRO FM cannot play music: mpv_initialize failed in %1 (%2).")
@@ -257,23 +289,25 @@ void MpvEngine::handle(const mpv_event& event)
     case MPV_EVENT_START_FILE:
         if (static_cast<mpv_event_start_file*>(event.data)->playlist_entry_id == m_entry) {
             m_entryStarted = true;
-            m_sincePosition.start();
-            m_stallCheck.start();
+            m_stall.reset();
         }
         break;
     case MPV_EVENT_LOG_MESSAGE:
         onLogMessage(event);
         break;
     case MPV_EVENT_FILE_LOADED:
-        if (m_joined)
+        if (m_lengthUnasked)
             askDuration();
         break;
     case MPV_EVENT_PLAYBACK_RESTART:
         if (m_entryStarted) {
             m_restarted = true;
-            m_sincePosition.start();
+            m_heard = true;
+            m_stall.positionMoved();
             // A seek moves the stream's position: count from here.
             forgetBytesRead();
+            if (waiting())
+                endWaiting("resumed");
             updatePlaying();
         }
         break;
@@ -295,13 +329,13 @@ void MpvEngine::onPropertyChange(const mpv_event& event)
     switch (event.reply_userdata) {
     case ObservePause:
         m_paused = hasValue && *static_cast<int*>(property->data) != 0;
-        m_sincePosition.start();
+        m_stall.positionMoved();
         updatePlaying();
         break;
     case ObserveTimePos:
         // A replaced item may still report its position: wait for the new one.
         if (hasValue && m_entryStarted) {
-            m_sincePosition.start();
+            m_stall.positionMoved();
             reportPosition(toMicroseconds(*static_cast<double*>(property->data)));
             syncNext();
         }
@@ -326,7 +360,7 @@ void MpvEngine::onPropertyChange(const mpv_event& event)
         break;
     case ObservePausedForCache:
         m_pausedForCache = hasValue && *static_cast<int*>(property->data) != 0;
-        m_sincePosition.start();
+        m_stall.positionMoved();
         break;
     default:
         break;
@@ -338,6 +372,13 @@ void MpvEngine::onEndFile(const mpv_event& event)
     const auto* end = static_cast<mpv_event_end_file*>(event.data);
     if (end->playlist_entry_id != m_entry || !m_entryStarted)
         return;
+    if (end->reason == MPV_END_FILE_REASON_STOP) {
+        // Stopped on purpose, before its load was even answered.
+        m_entryStarted = false;
+        m_restarted = false;
+        updatePlaying();
+        return;
+    }
     // Once the item is gone, what it read can no longer be asked: after a
     // network failure its end is taken for a cut.
     const bool whole =
@@ -351,13 +392,20 @@ void MpvEngine::onEndFile(const mpv_event& event)
     }
     // libmpv goes on to an appended entry; a cut song is no reason to.
     if (m_nextEntry != -1)
-        cut();
+        stopItem();
     m_entryStarted = false;
     m_restarted = false;
-    m_stallCheck.stop();
-    updatePlaying();
-    if (whole)
+    updateStallCheck();
+    if (whole) {
+        updatePlaying();
         reportCompleted(true);
+    } else if (waiting()) {
+        // A try that failed: the next one is already due.
+        m_dropped = true;
+    } else {
+        interrupt(retryable() ? Interruption::Cut : Interruption::Failed,
+                  "it could not be fetched");
+    }
 }
 
 // libmpv has gone on from a song that ended whole to the entry after it,
@@ -372,8 +420,12 @@ void MpvEngine::joinNext()
     forgetNext();
     forgetReceived();
     m_entryStarted = false;
-    m_stallCheck.stop();
-    m_joined = true;
+    m_takenUp = false;
+    updateStallCheck();
+    m_lengthUnasked = true;
+    m_location = next;
+    m_heard = false;
+    m_rangesRefused = false;
     if (appended) {
         qCDebug(lcEngine) << "joined the next song as entry" << entry << next;
         m_entry = entry;
@@ -394,7 +446,7 @@ void MpvEngine::onLogMessage(const mpv_event& event)
         return;
     const bool error = message->log_level <= MPV_LOG_LEVEL_ERROR;
     if (qstrcmp(message->prefix, kNetworkLog) == 0) {
-        m_sinceTrouble.start();
+        m_stall.networkTrouble();
         // A retry from the first byte fetches the body whole again: the
         // failure before it (often the teardown of the song just replaced,
         // whose messages trail in) leaves nothing missing or spliced.
@@ -402,15 +454,19 @@ void MpvEngine::onLogMessage(const mpv_event& event)
             m_transportFault = false;
         else
             m_transportFault = m_transportFault || error;
+        // FFmpeg gives a host's refusal (HTTP error 404) as a warning, among
+        // warnings that only tell of its retries.
+        const QByteArray text = QByteArray(message->text).trimmed();
+        if (error || text.contains(kHttpError))
+            m_lastFault = text;
         qCInfo(lcEngine).noquote() << (error ? "transport fault:" : "transport warning:")
                                    << QByteArray(message->text).trimmed();
+        if (error && m_lastFault.contains(kRangeRefused))
+            m_rangesRefused = true;
     }
     for (const char* decoder : kDecoderLogs) {
-        if (error && qstrcmp(message->prefix, decoder) == 0) {
-            if (!m_failingSince.isValid())
-                m_failingSince.start();
-            m_sinceFailure.start();
-        }
+        if (error && qstrcmp(message->prefix, decoder) == 0)
+            m_stall.decoderFailed();
     }
 }
 
@@ -423,13 +479,23 @@ void MpvEngine::onCacheState(const mpv_node* state)
     const mpv_node* end = mapValue(state, "cache-end");
     const double cacheEnd =
         end != nullptr && end->format == MPV_FORMAT_DOUBLE ? end->u.double_ : -1;
-    if (cacheEnd != m_cacheEnd || !m_sinceData.isValid()) {
+    if (cacheEnd != m_cacheEnd) {
         m_cacheEnd = cacheEnd;
-        m_sinceData.start();
+        m_stall.dataArrived();
         forgetBytesRead();
     }
     m_demuxerBusy = state != nullptr && !flag("idle") && !flag("eof");
-    m_receivedAll = flag("eof");
+    const bool receivedAll = flag("eof");
+    if (receivedAll && !m_receivedAll && m_transportFault) {
+        // A fault the network layer recovered from (a ranged resume) leaves
+        // the song whole: once that is known, it joins the next one as any.
+        checkReadWhole("was read to its end after a transport fault", [this] {
+            m_transportFault = false;
+            syncNext();
+        });
+    }
+    m_receivedAll = receivedAll;
+    updateStallCheck();
 }
 
 // libmpv reports the end of what it received as an end of file, whether the
@@ -441,25 +507,37 @@ void MpvEngine::onCacheState(const mpv_node* state)
 // failed has no announced length and never counts.
 void MpvEngine::onEnd()
 {
-    if (!m_transportFault) {
+    // A song taken up again after a cut ends only when read to its end: its
+    // fault may be told after the end of what it received.
+    if (!m_transportFault && !m_takenUp) {
         qCDebug(lcEngine) << "entry" << m_entry << "reached its end, received whole";
         reportCompleted(true);
         return;
     }
-    const quint64 check = ++m_endCheck;
+    checkReadWhole(
+        "reached its end after a transport fault", [this] { reportCompleted(true); },
+        [this] { interrupt(Interruption::Cut, "its host stopped sending it"); });
+}
+
+void MpvEngine::checkReadWhole(const char* when, std::function<void()> whole,
+                               std::function<void()> short_)
+{
+    // Gone stale with a seek, an open or a cut; two checks may be under way.
+    const quint64 check = m_endCheck;
     const auto bytes = [](const mpv_node* value) {
         return value != nullptr && value->format == MPV_FORMAT_INT64 ? value->u.int64 : -1;
     };
-    ask(kFileSize, [this, check, bytes](const mpv_node* sizeValue) {
-        ask(kStreamPos, [this, check, size = bytes(sizeValue), bytes](const mpv_node* read) {
+    ask(kFileSize, [=, this](const mpv_node* sizeValue) {
+        ask(kStreamPos, [=, this, size = bytes(sizeValue)](const mpv_node* read) {
             if (check != m_endCheck || !m_entryStarted)
                 return;
-            const bool whole = size > 0 && bytes(read) >= 0 && size - bytes(read) <= kTailBytes;
-            qCInfo(lcEngine) << "entry" << m_entry << "reached its end after a transport fault,"
-                             << bytes(read) << "of" << size
-                             << "bytes read:" << (whole ? "whole" : "not taken as whole");
-            if (whole)
-                reportCompleted(true);
+            const bool readWhole = size > 0 && bytes(read) >= 0 && size - bytes(read) <= kTailBytes;
+            qCInfo(lcEngine) << "entry" << m_entry << when << "-" << bytes(read) << "of" << size
+                             << "bytes read:" << (readWhole ? "whole" : "not taken as whole");
+            if (readWhole)
+                whole();
+            else if (short_)
+                short_();
         });
     });
 }
@@ -481,47 +559,178 @@ void MpvEngine::askDuration()
 {
     // A song joined on from one of the same length changes no observed
     // value, so its length is asked for once it has loaded.
-    m_joined = false;
+    m_lengthUnasked = false;
     ask(kDuration, [this, entry = m_entry](const mpv_node* value) {
         if (entry == m_entry && value != nullptr && value->format == MPV_FORMAT_DOUBLE)
             reportDuration(toMicroseconds(value->u.double_));
     });
 }
 
-void MpvEngine::checkStall()
+// The check runs only while the song could stall: it plays, and not all of
+// it is in the cache yet (a body that ended after a fault may be short). A
+// paused or wholly received song wakes nobody.
+void MpvEngine::updateStallCheck()
 {
-    if (m_sinceFailure.isValid() && m_sinceFailure.elapsed() >= kFailingMs)
-        m_failingSince.invalidate();
-    const bool undecodable = m_failingSince.isValid() && m_failingSince.elapsed() >= kFailingMs;
-    if (m_demuxerBusy && m_restarted)
-        askBytesRead();
-    const bool retrying =
-        m_sinceTrouble.isValid() && m_sinceTrouble.elapsed() < kRetryDelayMs + kFrozenMs;
-    const bool starved = m_demuxerBusy && m_restarted && !retrying && m_bytesAtData >= 0 &&
-                         m_bytesRead == m_bytesAtData &&
-                         residentBytes() - m_residentAtData > kJunkBytes;
-    const bool dataStopped = !m_sinceData.isValid() || m_sinceData.elapsed() >= kFrozenMs;
-    const bool frozen = m_restarted && !m_paused && !retrying &&
-                        (!m_pausedForCache || dataStopped) &&
-                        m_sincePosition.elapsed() >= kFrozenMs;
-    if (starved || frozen || undecodable) {
-        qCInfo(lcEngine) << "entry" << m_entry << "cut by the stall check:"
-                         << (starved  ? "memory grows while no sound comes in"
-                             : frozen ? "the position stands still"
-                                      : "the decoder keeps failing");
-        cut();
+    const bool possible =
+        m_entryStarted && m_restarted && !m_paused && (!m_receivedAll || m_transportFault);
+    if (possible == m_stallCheck.isActive())
+        return;
+    qCDebug(lcEngine) << "stall check" << (possible ? "on" : "off") << "- started" << m_entryStarted
+                      << "sounding" << m_restarted << "paused" << m_paused << "received all"
+                      << m_receivedAll << "transport fault" << m_transportFault;
+    if (possible) {
+        m_stall.positionMoved();
+        m_stallCheck.start();
+    } else {
+        m_stallCheck.stop();
     }
 }
 
-// Ends the item as a cut song: libmpv stops reading it, and it is not
-// reported as completed.
-void MpvEngine::cut()
+void MpvEngine::checkStall()
 {
-    m_stallCheck.stop();
-    // Stopping empties libmpv's playlist: nothing appended plays on.
+    StallDetector::Situation situation;
+    situation.restarted = m_restarted;
+    situation.paused = m_paused;
+    situation.pausedForCache = m_pausedForCache;
+    situation.demuxerBusy = m_demuxerBusy;
+    if (m_demuxerBusy && m_restarted)
+        askBytesRead();
+    situation.readStuck = m_bytesAtData >= 0 && m_bytesRead == m_bytesAtData;
+    if (m_demuxerBusy && situation.readStuck)
+        situation.residentGrowth = residentBytes() - m_residentAtData;
+    const StallDetector::Verdict verdict = m_stall.check(situation);
+    if (m_stall.lastGapMs() > 0)
+        qCInfo(lcEngine) << "the process was stopped for" << m_stall.lastGapMs() / 1000.0
+                         << "s; the stall check does not count it";
+    switch (verdict) {
+    case StallDetector::Verdict::Fine:
+        break;
+    case StallDetector::Verdict::Frozen:
+        interrupt(Interruption::Cut, "the position stands still and no data comes");
+        break;
+    case StallDetector::Verdict::Junk:
+        interrupt(Interruption::Failed, "memory grows while no sound comes in");
+        break;
+    case StallDetector::Verdict::Undecodable:
+        interrupt(Interruption::Failed, "the decoder keeps failing");
+        break;
+    }
+}
+
+void MpvEngine::stopItem()
+{
+    m_entry = -1;
+    m_entryStarted = false;
+    m_restarted = false;
+    updateStallCheck();
+    // Stopping empties libmpv's playlist: nothing appended plays on. With
+    // nothing loaded its audio output is released, so a wait costs nothing.
     forgetNext();
     const char* args[] = {"stop", nullptr};
     command(args);
+}
+
+void MpvEngine::interrupt(Interruption why, const char* what)
+{
+    ++m_endCheck;
+    stopItem();
+    m_dropped = true;
+    qCInfo(lcEngine).noquote() << "song" << m_location << "stopped at" << seconds(position())
+                               << "s:" << what;
+    if (why == Interruption::Cut && m_wanted) {
+        beginWaiting();
+        return;
+    }
+    m_wanted = false;
+    updatePlaying();
+    emit interrupted(why);
+}
+
+// A host that stopped answering may come back; one that answered no, or
+// whose certificate failed before the song was ever heard, will not.
+bool MpvEngine::retryable() const
+{
+    if (m_lastFault.contains(kRangeRefused))
+        return true;
+    if (mentionsAny(m_lastFault, kRefusals))
+        return false;
+    if (m_heard)
+        return true;
+    // Never heard: only a host that could not be reached is waited for; a
+    // body that is no song (a playlist) or a certificate that fails is not.
+    return mentionsAny(m_lastFault, kUnreachable);
+}
+
+void MpvEngine::beginWaiting()
+{
+    // A host that answers and then drops the song again at once has not
+    // come back: its outage goes on at the pace it had reached.
+    if (!m_sinceResumed.isValid() || m_sinceResumed.elapsed() >= kBackForGoodMs) {
+        m_outage.start();
+        m_tries = 0;
+    }
+    qCInfo(lcEngine).noquote() << "waiting for the host of" << m_location << "to answer again";
+    reportWaiting(true);
+    updatePlaying();
+    emit interrupted(Interruption::Cut);
+    scheduleRetry();
+}
+
+// The listener asks for a song that stopped short: it waits for its host
+// from now on, the first try at once.
+void MpvEngine::waitAgain()
+{
+    qCInfo(lcEngine).noquote() << "play: opening" << m_location << "again at" << seconds(position())
+                               << "s";
+    m_outage.start();
+    m_tries = 0;
+    reportWaiting(true);
+    updatePlaying();
+    m_retry.start(0);
+}
+
+void MpvEngine::endWaiting(const char* how)
+{
+    m_retry.stop();
+    m_sinceResumed.start();
+    qCInfo(lcEngine).noquote() << how << "at" << seconds(position()) << "s after waiting"
+                               << m_outage.elapsed() / 1000.0 << "s and" << m_tries << "tries";
+    reportWaiting(false);
+}
+
+void MpvEngine::scheduleRetry()
+{
+    const std::optional<qint64> delay = RetryPolicy::delayMs(m_outage.elapsed(), m_tries);
+    if (!delay) {
+        endWaiting("gave up");
+        stopItem();
+        m_wanted = false;
+        updatePlaying();
+        emit interrupted(Interruption::GaveUp);
+        return;
+    }
+    m_retry.start(int(*delay));
+}
+
+void MpvEngine::retry()
+{
+    ++m_tries;
+    qCInfo(lcEngine).noquote() << "try" << m_tries << "after waiting" << m_outage.elapsed() / 1000.0
+                               << "s for" << m_location;
+    reopen();
+    scheduleRetry();
+}
+
+void MpvEngine::reopen()
+{
+    const qint64 at = position();
+    forgetItem();
+    m_takenUp = true;
+    // A host may say it takes ranges and answer a resume with the song from
+    // its start (or not at all): every other try, and every try once it has
+    // refused a range, reads the song through to the place instead.
+    const bool readThrough = m_rangesRefused || m_tries % 2 == 0;
+    load(m_location, true, {}, at, readThrough);
 }
 
 // How far the demuxer has read the stream, in bytes: the first answer after
@@ -552,15 +761,26 @@ void MpvEngine::forgetBytesRead()
 void MpvEngine::forgetReceived()
 {
     m_transportFault = false;
-    m_sinceTrouble.invalidate();
-    m_sinceData.invalidate();
+    m_lastFault.clear();
+    m_stall.reset();
     forgetBytesRead();
     m_cacheEnd = -1;
     m_demuxerBusy = false;
     m_receivedAll = false;
-    m_failingSince.invalidate();
-    m_sinceFailure.invalidate();
     ++m_endCheck;
+}
+
+void MpvEngine::forgetItem()
+{
+    m_dropped = false;
+    m_takenUp = false;
+    m_entry = -1;
+    m_entryStarted = false;
+    m_restarted = false;
+    forgetReceived();
+    updateStallCheck();
+    // The replacing load empties libmpv's playlist, appended entry and all.
+    forgetNext();
 }
 
 void MpvEngine::forgetNext()
@@ -571,7 +791,8 @@ void MpvEngine::forgetNext()
 
 void MpvEngine::updatePlaying()
 {
-    reportPlaying(m_restarted && !m_paused);
+    reportPlaying(waiting() || (m_restarted && !m_paused));
+    updateStallCheck();
 }
 
 quint64 MpvEngine::expect(Reply reply)
@@ -625,33 +846,44 @@ void MpvEngine::setFlag(const char* name, bool value)
 void MpvEngine::open(const QString& url, bool play, Done done)
 {
     qCDebug(lcEngine) << "open" << url << (play ? "playing" : "paused");
-    m_entry = -1;
-    m_entryStarted = false;
-    m_restarted = false;
-    forgetReceived();
-    m_stallCheck.stop();
-    // The replacing load empties libmpv's playlist, appended entry and all.
+    if (waiting())
+        endWaiting("left for another song");
+    m_sinceResumed.invalidate();
+    m_rangesRefused = false;
+    m_location = url.toUtf8();
+    m_wanted = play;
+    m_heard = false;
     m_next.clear();
-    forgetNext();
-    m_joined = false;
+    forgetItem();
+    m_lengthUnasked = false;
     reportPlaying(false);
     reportCompleted(false);
     reportPosition(0);
     reportDuration(0);
-    load(url.toUtf8(), play, std::move(done));
+    load(m_location, play, std::move(done));
 }
 
-void MpvEngine::load(const QByteArray& location, bool play, Done done)
+void MpvEngine::load(const QByteArray& location, bool play, Done done, qint64 startUs,
+                     bool readThrough)
 {
     ++m_generation;
     // One item loads at a time: a burst of opens (a held next key, a soak
     // of clicks) asks libmpv for the first and the last, not for every one.
-    send(Held::Open, [this, location, play, done = std::move(done)] {
+    send(Held::Open, [this, location, play, startUs, readThrough, done = std::move(done)] {
         if (!m_mpv)
             return;
         m_loading = true;
         setFlag(kPause, !play);
-        const char* args[] = {"loadfile", location.constData(), "replace", nullptr};
+        // Taken up again where it was heard: one ranged request (fastseek),
+        // or from a host that takes no ranges, a read through to there
+        // rather than the song again from its start.
+        QByteArray start = "start=" + seconds(startUs);
+        if (startUs > 0)
+            start += ",force-seekable=yes";
+        if (startUs > 0 && readThrough)
+            start += ",stream-lavf-o-append=seekable=0";
+        const char* args[] = {"loadfile", location.constData(), "replace", start.constData(),
+                              nullptr};
         command(args, [this, done](int error, const mpv_node* result) {
             m_loading = false;
             const bool replaced = std::any_of(m_held.cbegin(), m_held.cend(), [](const Held& held) {
@@ -672,11 +904,30 @@ void MpvEngine::load(const QByteArray& location, bool play, Done done)
 
 void MpvEngine::play()
 {
+    m_wanted = true;
+    if (waiting()) {
+        // The listener will not wait for the pace of the tries.
+        m_retry.start(0);
+        return;
+    }
+    if (m_dropped) {
+        waitAgain();
+        return;
+    }
     send(Held::ForItem, [this] { setFlag(kPause, false); });
 }
 
 void MpvEngine::pause()
 {
+    m_wanted = false;
+    if (waiting()) {
+        // No more tries: the song stays where it was heard until play.
+        endWaiting("paused");
+        stopItem();
+        m_dropped = true;
+        updatePlaying();
+        return;
+    }
     send(Held::ForItem, [this] { setFlag(kPause, true); });
 }
 
@@ -685,6 +936,13 @@ void MpvEngine::seek(qint64 positionUs)
     ++m_endCheck;
     forgetBytesRead();
     reportCompleted(false);
+    if (m_dropped) {
+        // Nothing is loaded: the song is taken up again from there.
+        reportPosition(positionUs);
+        if (waiting())
+            m_retry.start(0);
+        return;
+    }
     send(Held::ForItem, [this, seconds = QByteArray::number(positionUs / 1e6, 'f', 6)] {
         const char* args[] = {"seek", seconds.constData(), "absolute", nullptr};
         command(args);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "player/AudioEngine.h"
+#include "player/StallDetector.h"
 #include "player/TrustBundle.h"
 
 #include <QElapsedTimer>
@@ -74,13 +75,37 @@ private:
     void onLogMessage(const mpv_event& event);
     void onCacheState(const mpv_node* state);
     void onEnd();
+    // Asks libmpv whether the item's body was read to within its last frame
+    // of the announced length; then runs with the answer, unless the item
+    // changed meanwhile.
+    void checkReadWhole(const char* when, std::function<void()> whole,
+                        std::function<void()> short_ = {});
     void checkStall();
-    void cut();
+    void updateStallCheck();
+    // Stops libmpv's item: it reads no more, and its audio output rests.
+    void stopItem();
+    // The item stopped short of its end: waited for while the listener
+    // wants it and its host may come back, else shown paused.
+    void interrupt(Interruption why, const char* what);
+    bool retryable() const;
+    void beginWaiting();
+    void waitAgain();
+    void endWaiting(const char* how);
+    void scheduleRetry();
+    void retry();
+    // Opens the current song again where it was last heard.
+    void reopen();
     void forgetReceived();
     void askBytesRead();
     void forgetBytesRead();
+    // A new item is about to load in place of the old: nothing of the old
+    // one counts any more.
+    void forgetItem();
     void forgetNext();
-    void load(const QByteArray& location, bool play, Done done = {});
+    // startUs: where to take the song up; readThrough: ask for it from its
+    // start and read through to there rather than ask for a range.
+    void load(const QByteArray& location, bool play, Done done = {}, qint64 startUs = 0,
+              bool readThrough = false);
     void ask(const char* name, std::function<void(const mpv_node* value)> then);
     void askDuration();
     void syncNext();
@@ -110,12 +135,26 @@ private:
     bool m_restarted = false;
     bool m_paused = true;
 
+    // The current song as the listener sees it: its location, whether they
+    // want it to sound, whether it has sounded since it was opened, and
+    // whether libmpv's item was stopped short (play then opens it again).
+    QByteArray m_location;
+    bool m_wanted = false;
+    bool m_heard = false;
+    bool m_dropped = false;
+    bool m_takenUp = false;       // the item was opened again where the song was cut
+    QByteArray m_lastFault;       // the network layer's last error for the item
+    bool m_rangesRefused = false; // its host refused a range it said it takes
+    // Waiting for the host: since when, how many tries so far, the next one.
+    QElapsedTimer m_outage;
+    QElapsedTimer m_sinceResumed;
+    int m_tries = 0;
+    QTimer m_retry;
+
     // What was received of the item, for telling its real end from a cut
     // and for noticing a source that no longer yields sound.
     bool m_transportFault = false; // the network layer reported an error
-    QElapsedTimer m_sinceTrouble;  // since the network layer last complained
-    QElapsedTimer m_sinceData;     // since the demuxer last took in sound
-    QElapsedTimer m_sincePosition; // since the position last moved
+    StallDetector m_stall;
     double m_cacheEnd = -1;
     // The stream's read position (bytes) as last answered, and as first
     // answered after the demuxer last took in sound (-1: not yet). An epoch
@@ -127,10 +166,8 @@ private:
     qint64 m_residentAtData = 0; // the process's memory when the base was reset
     bool m_demuxerBusy = false;  // reading, neither full nor at the end
     bool m_pausedForCache = false;
-    bool m_receivedAll = false;   // the demuxer read to the end of the stream
-    QElapsedTimer m_failingSince; // since the decoder began failing, gaps aside
-    QElapsedTimer m_sinceFailure; // since it last failed
-    quint64 m_endCheck = 0;       // bumped whenever a pending end check goes stale
+    bool m_receivedAll = false; // the demuxer read to the end of the stream
+    quint64 m_endCheck = 0;     // bumped whenever a pending end check goes stale
     QTimer m_stallCheck;
 
     // The location to follow the item with (empty for none), and the entry
@@ -141,6 +178,6 @@ private:
     qint64 m_nextEntry = -1;
     QByteArray m_nextEntryUrl;
     bool m_appending = false;
-    bool m_joined = false; // joined on, its length not yet asked for
+    bool m_lengthUnasked = false; // joined on: its length is asked once it has loaded
     quint64 m_generation = 0;
 };

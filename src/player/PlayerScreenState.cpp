@@ -3,7 +3,11 @@
 #include "player/KeyMap.h"
 #include "player/TimeFormat.h"
 
+#include <QLoggingCategory>
+
 namespace {
+
+Q_LOGGING_CATEGORY(lcPlayer, "tavro.player", QtWarningMsg)
 
 constexpr double kVolumeStep = 0.05;
 
@@ -35,6 +39,10 @@ void PlayerScreenState::initState()
         connect(engine, &AudioEngine::durationChanged, this, &PlayerScreenState::onDuration));
     m_subs.append(
         connect(engine, &AudioEngine::completedChanged, this, &PlayerScreenState::onCompleted));
+    m_subs.append(
+        connect(engine, &AudioEngine::waitingChanged, this, &PlayerScreenState::onWaiting));
+    m_subs.append(
+        connect(engine, &AudioEngine::interrupted, this, &PlayerScreenState::onInterrupted));
     m_attached = true;
     applyVolume();
     loadTrack(0, false);
@@ -62,8 +70,31 @@ void PlayerScreenState::onPlaying(bool playing)
 {
     if (!m_attached || m_playing == playing)
         return;
+    const bool wasSounding = sounding();
     m_playing = playing;
     emit playingChanged();
+    if (sounding() != wasSounding)
+        emit soundingChanged();
+}
+
+void PlayerScreenState::onWaiting(bool waiting)
+{
+    if (!m_attached || m_waiting == waiting)
+        return;
+    const bool wasSounding = sounding();
+    m_waiting = waiting;
+    emit waitingChanged();
+    if (sounding() != wasSounding)
+        emit soundingChanged();
+}
+
+// A song stopped short is never an end: the current song stays, at the
+// place it was heard, and play takes it up again there.
+void PlayerScreenState::onInterrupted(AudioEngine::Interruption why)
+{
+    if (!m_attached)
+        return;
+    qCInfo(lcPlayer) << "song" << m_index << "stopped short at" << position() << "us:" << why;
 }
 
 void PlayerScreenState::onPosition(qint64 position)

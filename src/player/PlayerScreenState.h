@@ -30,6 +30,8 @@ class PlayerScreenState : public QObject
 
     Q_PROPERTY(int index READ index NOTIFY indexChanged)
     Q_PROPERTY(bool playing READ playing NOTIFY playingChanged)
+    Q_PROPERTY(bool waiting READ waiting NOTIFY waitingChanged)
+    Q_PROPERTY(bool sounding READ sounding NOTIFY soundingChanged)
     Q_PROPERTY(bool shuffle READ shuffle NOTIFY shuffleChanged)
     Q_PROPERTY(QString repeatGlyph READ repeatGlyph NOTIFY repeatChanged)
     Q_PROPERTY(bool repeatActive READ repeatActive NOTIFY repeatChanged)
@@ -67,7 +69,12 @@ public:
     AudioEngine* player() const { return m_player.get(); }
 
     int index() const { return m_index; }
+    // The listener asked to play: true while sounding and while waiting.
     bool playing() const { return m_playing; }
+    // The song's host does not answer: the time stands still and nothing
+    // sounds, though the station goes on by itself once it answers.
+    bool waiting() const { return m_waiting; }
+    bool sounding() const { return m_playing && !m_waiting; }
     bool shuffle() const { return m_order.shuffle(); }
     RepeatMode repeatMode() const { return m_order.repeat(); }
     // The mode's name: "off", "all" or "one".
@@ -144,6 +151,8 @@ public:
 signals:
     void indexChanged();
     void playingChanged();
+    void waitingChanged();
+    void soundingChanged();
     void shuffleChanged();
     void repeatChanged();
     void volumeChanged();
@@ -166,6 +175,8 @@ signals:
 
 private:
     void onPlaying(bool playing);
+    void onWaiting(bool waiting);
+    void onInterrupted(AudioEngine::Interruption why);
     void onPosition(qint64 position);
     void onDuration(qint64 duration);
     void onCompleted(bool completed);
@@ -192,6 +203,7 @@ private:
 
     int m_index = 0;
     bool m_playing = false;
+    bool m_waiting = false;
     PlayOrder m_order;
     SeekDrag m_seek;
     QString m_announcedTime = QStringLiteral("0:00 / 0:00");

@@ -82,7 +82,9 @@ Rectangle {
                 EqBars {
                     objectName: "eqBars"
                     anchors.centerIn: parent
-                    playing: bar.screenState.playing
+                    // At rest while the station waits for the network: no
+                    // sound is coming.
+                    playing: bar.screenState.sounding
                     large: true
                 }
             }

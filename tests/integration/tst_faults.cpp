@@ -304,9 +304,10 @@ private slots:
         QVERIFY(waitPlaying(rig));
         QTRY_VERIFY_WITH_TIMEOUT(rig.state().position() > 3'000'000, 10000);
         offTheLoop([&] { server.stop(true); });
-        // The retries run out, what was cached plays, and the song stops
-        // as a cut song, not a finished one.
-        QTRY_VERIFY_WITH_TIMEOUT(!rig.state().playing(), 60000);
+        // The network layer's retries run out, what was cached plays, and
+        // the song waits for its host as a cut song, not a finished one.
+        QTRY_VERIFY_WITH_TIMEOUT(rig.state().waiting(), 60000);
+        QVERIFY(rig.state().playing());
         QTest::qWait(500);
         QCOMPARE(rig.completions(), 0);
         QCOMPARE(rig.state().index(), kLong);
@@ -340,7 +341,7 @@ private slots:
         QTest::addColumn<QString>("behaviour");
         QTest::addColumn<bool>("plays");     // sounds at all
         QTest::addColumn<bool>("completes"); // ends as a finished song (once)
-        QTest::addColumn<bool>("stops");     // stops by itself within the wait
+        QTest::addColumn<bool>("stops");     // stops sounding by itself within the wait
         QTest::addColumn<int>("waitMs");
         // Nothing of these may be fetched, least of all over plain HTTP.
         QTest::newRow("redirect to http") << "to-plain" << false << false << true << 3000;
@@ -350,7 +351,8 @@ private slots:
         QTest::newRow("M3U body listing http") << "m3u" << false << false << true << 3000;
         QTest::newRow("PLS body listing http") << "pls" << false << false << true << 3000;
         QTest::newRow("HLS body listing http") << "hls" << false << false << true << 3000;
-        // Dropped at half: only a server that takes ranges lets the song go on.
+        // Dropped at half: only a server that takes ranges lets the song go
+        // on; from any other it waits at the drop, tried again now and then.
         QTest::newRow("drop, no ranges, length") << "cut" << true << false << true << 8000;
         QTest::newRow("drop, no ranges, chunked") << "cut-chunked" << true << false << true << 8000;
         QTest::newRow("drop, ranges") << "cut-ranged" << true << true << true << 8000;
@@ -392,7 +394,7 @@ private slots:
         if (completes)
             QTRY_COMPARE_WITH_TIMEOUT(rig.state().index(), next, waitMs);
         else if (stops)
-            QTRY_VERIFY_WITH_TIMEOUT(played == plays && !rig.state().playing(), waitMs);
+            QTRY_VERIFY_WITH_TIMEOUT(played == plays && !rig.state().sounding(), waitMs);
         else
             QTest::qWait(waitMs);
         // What comes after the end must not move the current song further.
@@ -406,13 +408,18 @@ private slots:
         QVERIFY2(rig.largestGapMs() < kResponsiveMs,
                  qPrintable(QString::number(rig.largestGapMs())));
         if (behaviour.startsWith(QStringLiteral("cut"))) {
-            // One request, or (ranges) a second one that resumes.
+            // With ranges, a second request that resumes; without, a few
+            // tries at a calm pace.
             const QStringList requests = server.requests().filter(kFiles.at(song));
             const bool ranged = behaviour == QStringLiteral("cut-ranged");
-            QCOMPARE(requests.size(), ranged ? 2 : 1);
-            if (ranged)
+            if (ranged) {
+                QCOMPARE(requests.size(), 2);
                 QVERIFY2(!requests.last().endsWith(QStringLiteral("bytes=0-")),
                          qPrintable(requests.last()));
+            } else {
+                QVERIFY2(requests.size() >= 2 && requests.size() <= 8,
+                         qPrintable(requests.join(u',')));
+            }
         }
     }
 

@@ -231,8 +231,10 @@ private slots:
         QVERIFY(waitPlaying(*engine));
         QTRY_VERIFY_WITH_TIMEOUT(engine->position() > 3'000'000, 10000);
         server.stop(true);
-        // libmpv retries, plays what it holds, then ends the item as if done.
-        QTRY_VERIFY_WITH_TIMEOUT(!engine->playing(), 60000);
+        // libmpv retries and plays what it holds, which libmpv then ends as if
+        // done: the engine holds the song there and waits for its host.
+        QTRY_VERIFY_WITH_TIMEOUT(engine->waiting(), 60000);
+        QVERIFY(engine->playing());
         QTest::qWait(500);
         QCOMPARE(completed.count(), 0);
         QVERIFY(engine->position() < 30'000'000);
@@ -285,10 +287,11 @@ private slots:
             QVERIFY2(std::abs(engine->position() / 1e6 - seconds) < 0.6,
                      qPrintable(QString::number(engine->position())));
         } else {
-            // Stopped by itself, short of the end, where the server cut it
-            // (at half the file, which for the cover art is within the tag).
+            // Held short of the end, where the server cut it (at half the
+            // file, which for the cover art is within the tag), waiting for
+            // the rest; or never started.
             QTest::qWait(500);
-            QTRY_VERIFY_WITH_TIMEOUT(!engine->playing(), 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(engine->waiting() || !engine->playing(), 20000);
             QVERIFY2(engine->position() < seconds * 1e6 * 0.75,
                      qPrintable(QString::number(engine->position())));
         }

@@ -126,6 +126,47 @@ private slots:
         QCOMPARE(f.state->position(), 45'100'000);
     }
 
+    // While the engine waits for the network the listener still asked to
+    // play (the button pauses), yet nothing sounds (the bars rest); a song
+    // stopped short never moves the current song.
+    void waitingIsPlayingWithoutSound_data()
+    {
+        QTest::addColumn<bool>("playing");
+        QTest::addColumn<bool>("waiting");
+        QTest::addColumn<bool>("sounding");
+        QTest::addColumn<QString>("button");
+        QTest::newRow("sounding") << true << false << true << QStringLiteral("pause");
+        QTest::newRow("waiting for the network")
+            << true << true << false << QStringLiteral("pause");
+        QTest::newRow("paused") << false << false << false << QStringLiteral("play");
+    }
+
+    void waitingIsPlayingWithoutSound()
+    {
+        QFETCH(bool, playing);
+        QFETCH(bool, waiting);
+        QFETCH(bool, sounding);
+        QFETCH(QString, button);
+        Fixture f;
+        f.start();
+        f.state->loadTrack(2);
+        f.engine->reportPlaying(true);
+        f.engine->reportPosition(65'000'000);
+        QSignalSpy soundingChanges(f.state.get(), &PlayerScreenState::soundingChanged);
+        f.engine->reportWaiting(waiting);
+        f.engine->reportPlaying(playing);
+        emit f.engine->interrupted(AudioEngine::Interruption::Cut);
+        QCOMPARE(f.state->playing(), playing);
+        QCOMPARE(f.state->waiting(), waiting);
+        QCOMPARE(f.state->sounding(), sounding);
+        QCOMPARE(soundingChanges.count(), sounding ? 0 : 1);
+        QCOMPARE(f.state->index(), 2);
+        QCOMPARE(f.state->position(), 65'000'000);
+        f.clearCalls();
+        f.state->togglePlay();
+        QCOMPARE(f.engine->calls, QStringList{button});
+    }
+
     void completionFollowsTheRepeatMode_data()
     {
         QTest::addColumn<int>("cycles");

@@ -30,6 +30,7 @@ public:
     using AudioEngine::reportJoin;
     using AudioEngine::reportPlaying;
     using AudioEngine::reportPosition;
+    using AudioEngine::reportWaiting;
 
     QStringList calls;
     // Every next location announced, apart from the calls above.
