@@ -6,9 +6,9 @@
 //
 // Prints, per case: the peak resident memory, its rise over the engine at
 // rest, the CPU used in % of one core, and how the song ended.
-#include "player/MpvEngine.h"
-#include "player/MpvLibrary.h"
-#include "player/ProcessSetup.h"
+#include "engine/MpvEngine.h"
+#include "engine/MpvLibrary.h"
+#include "app/ProcessSetup.h"
 #include "support/MisbehavingServer.h"
 #include "support/SongServer.h"
 

@@ -7,10 +7,10 @@
 //
 // Usage: bench_outage [away-seconds [refusing|silent]]   (default 600 silent)
 #include "catalogue/Catalogue.h"
-#include "player/MpvEngine.h"
-#include "player/PlayerScreenState.h"
-#include "player/MpvLibrary.h"
-#include "player/ProcessSetup.h"
+#include "engine/MpvEngine.h"
+#include "state/PlayerScreenState.h"
+#include "engine/MpvLibrary.h"
+#include "app/ProcessSetup.h"
 #include "support/MisbehavingServer.h"
 #include "support/SongServer.h"
 

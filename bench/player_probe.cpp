@@ -12,11 +12,11 @@
 // T0 is the caller's CLOCK_MONOTONIC in nanoseconds just before it started us.
 #include "MonotonicClock.h"
 #include "catalogue/Deployment.h"
-#include "player/MpvEngine.h"
-#include "player/MpvLibrary.h"
-#include "player/PlayerScreenState.h"
-#include "player/ProcessSetup.h"
-#include "views/TavroApp.h"
+#include "engine/MpvEngine.h"
+#include "engine/MpvLibrary.h"
+#include "state/PlayerScreenState.h"
+#include "app/ProcessSetup.h"
+#include "app/TavroApp.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>

@@ -3,9 +3,9 @@
 // likes arrive, a like toggled, and a save over a 50 MB file of junk keys.
 // Prints figures; asserts nothing.
 #include "ScaleFixtures.h"
-#include "player/IniPreferenceStore.h"
-#include "player/PlayerScreenState.h"
-#include "player/SongListModel.h"
+#include "settings/IniPreferenceStore.h"
+#include "state/PlayerScreenState.h"
+#include "models/SongListModel.h"
 #include "support/FakeEngine.h"
 
 #include <QCoreApplication>

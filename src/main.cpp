@@ -1,7 +1,7 @@
 #include "catalogue/Deployment.h"
-#include "player/MpvLibrary.h"
-#include "player/ProcessSetup.h"
-#include "views/TavroApp.h"
+#include "engine/MpvLibrary.h"
+#include "app/ProcessSetup.h"
+#include "app/TavroApp.h"
 
 #include <QGuiApplication>
 #include <QtQml/QQmlExtensionPlugin>

@@ -6,11 +6,11 @@
 //
 // Usage: soak [operations [next-presses [seed]]]   (default 10000 1000, random seed)
 #include "catalogue/Catalogue.h"
-#include "player/IniPreferenceStore.h"
-#include "player/MpvEngine.h"
-#include "player/MpvLibrary.h"
-#include "player/PlayerScreenState.h"
-#include "player/ProcessSetup.h"
+#include "settings/IniPreferenceStore.h"
+#include "engine/MpvEngine.h"
+#include "engine/MpvLibrary.h"
+#include "state/PlayerScreenState.h"
+#include "app/ProcessSetup.h"
 #include "support/SongServer.h"
 #include "support/Watchdog.h"
 

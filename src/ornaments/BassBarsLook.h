@@ -1,6 +1,6 @@
 #pragma once
 
-#include "player/SettingRanges.h"
+#include "settings/SettingRanges.h"
 
 #include <QColor>
 #include <QObject>

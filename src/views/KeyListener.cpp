@@ -1,7 +1,7 @@
 #include "views/KeyListener.h"
 
-#include "player/KeyMap.h"
-#include "player/PlayerScreenState.h"
+#include "state/KeyMap.h"
+#include "state/PlayerScreenState.h"
 
 #include <QAccessible>
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
 #include "views/ListCursor.h"
 
-#include "player/PlayerScreenState.h"
-#include "player/SongListModel.h"
+#include "state/PlayerScreenState.h"
+#include "models/SongListModel.h"
 
 #include <QKeyEvent>
 #include <QQuickItem>

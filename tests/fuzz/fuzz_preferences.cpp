@@ -1,5 +1,5 @@
 // libFuzzer target: the preference file's bytes, read as at start-up.
-#include "player/IniPreferenceStore.h"
+#include "settings/IniPreferenceStore.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -4,11 +4,11 @@
 // keeps turning, the current song moves only when a song really ended, and
 // no liked song is lost.
 #include "catalogue/Catalogue.h"
-#include "player/IniPreferenceStore.h"
-#include "player/MpvEngine.h"
-#include "player/MpvLibrary.h"
-#include "player/PlayerScreenState.h"
-#include "player/ProcessSetup.h"
+#include "settings/IniPreferenceStore.h"
+#include "engine/MpvEngine.h"
+#include "engine/MpvLibrary.h"
+#include "state/PlayerScreenState.h"
+#include "app/ProcessSetup.h"
 #include "support/MisbehavingServer.h"
 #include "support/SongServer.h"
 #include "support/Watchdog.h"

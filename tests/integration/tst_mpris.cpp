@@ -1,8 +1,8 @@
 // The desktop's media controls against the real player state on a private
 // session bus, driven the way a desktop does it: through playerctl and plain
 // D-Bus messages. Run under dbus-run-session.
-#include "player/MprisService.h"
-#include "player/PlayerScreenState.h"
+#include "mpris/MprisService.h"
+#include "state/PlayerScreenState.h"
 #include "support/FakeEngine.h"
 
 #include <QDBusArgument>

@@ -1,9 +1,9 @@
 // The libmpv engine against the real song server over HTTPS, null output.
 #include "catalogue/Catalogue.h"
-#include "player/MpvEngine.h"
-#include "player/MpvLibrary.h"
-#include "player/PlayerScreenState.h"
-#include "player/ProcessSetup.h"
+#include "engine/MpvEngine.h"
+#include "engine/MpvLibrary.h"
+#include "state/PlayerScreenState.h"
+#include "app/ProcessSetup.h"
 #include "support/MisbehavingServer.h"
 #include "support/SongServer.h"
 

@@ -2,10 +2,10 @@
 // back, a machine that sleeps, a host that lies about ranges. The real state
 // and libmpv engine (null output) against real HTTPS hosts on loopback.
 #include "catalogue/Catalogue.h"
-#include "player/MpvEngine.h"
-#include "player/PlayerScreenState.h"
-#include "player/MpvLibrary.h"
-#include "player/ProcessSetup.h"
+#include "engine/MpvEngine.h"
+#include "state/PlayerScreenState.h"
+#include "engine/MpvLibrary.h"
+#include "app/ProcessSetup.h"
 #include "support/MisbehavingServer.h"
 #include "support/SongServer.h"
 

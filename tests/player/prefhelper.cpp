@@ -13,8 +13,8 @@
 //                               sees the disk, not QSettings' cache of the
 //                               files this process has read or written
 #include "catalogue/Catalogue.h"
-#include "player/IniPreferenceStore.h"
-#include "player/PlayerScreenState.h"
+#include "settings/IniPreferenceStore.h"
+#include "state/PlayerScreenState.h"
 #include "support/FakeEngine.h"
 #include "support/PreferenceSet.h"
 

@@ -1,6 +1,6 @@
 // The preference file as the user's disk holds it: whatever is in it, reading
 // never crashes and keeps every like it can read.
-#include "player/IniPreferenceStore.h"
+#include "settings/IniPreferenceStore.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 // The screen's keys on their own: which shortcut key does what, that only a
 // key going down acts, and the keys that work a focused control.
-#include "player/KeyMap.h"
+#include "state/KeyMap.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 // The derived song lists on their own, checked against their plain
 // definitions over a large catalogue of varied names, whichever way the
 // indices behind them were made.
-#include "player/LibraryQueries.h"
+#include "state/LibraryQueries.h"
 
 #include <QRandomGenerator>
 #include <QSet>

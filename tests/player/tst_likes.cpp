@@ -1,10 +1,10 @@
 // The liked songs at the scale a large library reaches: the set kept in step
 // by toggles, checked against the plain definition, and 100,000 stored likes
 // arriving in a player state while the user toggles likes.
-#include "player/IniPreferenceStore.h"
-#include "player/LikeSet.h"
-#include "player/PlayerScreenState.h"
-#include "player/SongListModel.h"
+#include "settings/IniPreferenceStore.h"
+#include "settings/LikeSet.h"
+#include "state/PlayerScreenState.h"
+#include "models/SongListModel.h"
 #include "support/FakeEngine.h"
 
 #include <QAbstractItemModelTester>

@@ -1,7 +1,7 @@
 // The player state against a recording engine and a real preference file.
-#include "player/IniPreferenceStore.h"
-#include "player/PlayerScreenState.h"
-#include "player/SongListModel.h"
+#include "settings/IniPreferenceStore.h"
+#include "state/PlayerScreenState.h"
+#include "models/SongListModel.h"
 #include "support/FakeEngine.h"
 
 #include <QAbstractItemModelTester>

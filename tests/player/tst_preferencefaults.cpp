@@ -1,7 +1,7 @@
 // The preference file as a user's disk may leave it: damaged, ill-typed,
 // out of range, read-only, in a folder that is gone, or cut short by a crash
 // in the middle of a save. Real files in a temporary folder throughout.
-#include "player/IniPreferenceStore.h"
+#include "settings/IniPreferenceStore.h"
 #include "support/PreferenceSet.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
 // The pace of the tries while a song's host does not answer.
-#include "player/RetryPolicy.h"
+#include "engine/RetryPolicy.h"
 
 #include <QTest>
 

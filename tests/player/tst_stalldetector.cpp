@@ -1,6 +1,6 @@
 // The stall check on a fake clock: what a song that stops coming looks like,
 // and what must not be taken for it.
-#include "player/StallDetector.h"
+#include "engine/StallDetector.h"
 
 #include <QTest>
 

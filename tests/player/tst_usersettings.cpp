@@ -1,7 +1,7 @@
 // The saved settings on their own: what is in force before, while and after
 // the stored ones arrive, and what reaches the store when.
-#include "player/IniPreferenceStore.h"
-#include "player/UserSettings.h"
+#include "settings/IniPreferenceStore.h"
+#include "state/UserSettings.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -6,7 +6,7 @@
 #include "ornaments/FrameTicker.h"
 #include "ornaments/GlitchLogoState.h"
 #include "ornaments/RecDotState.h"
-#include "player/TimeFormat.h"
+#include "state/TimeFormat.h"
 #include "views/ScreenFixture.h"
 
 #include <QElapsedTimer>
