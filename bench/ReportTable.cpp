@@ -6,7 +6,8 @@ namespace {
 
 QString number(double value)
 {
-    return QString::number(value, 'f', value < 10 ? 2 : 1);
+    // Small CPU shares are read from 10 ms ticks: a third decimal still says something.
+    return QString::number(value, 'f', value < 1 ? 3 : value < 10 ? 2 : 1);
 }
 
 void printLine(const QStringList& cells)

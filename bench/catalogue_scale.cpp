@@ -1,9 +1,9 @@
 // How the library queries and the state scale with a large catalogue:
 // 100,000 made-up entries. Prints figures; asserts nothing.
 #include "ScaleFixtures.h"
-#include "player/ArtistIndex.h"
-#include "player/PlayerScreenState.h"
-#include "player/SongListModel.h"
+#include "catalogue/ArtistIndex.h"
+#include "state/PlayerScreenState.h"
+#include "models/SongListModel.h"
 #include "support/FakeEngine.h"
 
 #include <QCoreApplication>

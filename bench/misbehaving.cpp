@@ -6,8 +6,9 @@
 //
 // Prints, per case: the peak resident memory, its rise over the engine at
 // rest, the CPU used in % of one core, and how the song ended.
-#include "player/MpvEngine.h"
-#include "player/ProcessSettings.h"
+#include "engine/MpvEngine.h"
+#include "engine/MpvLibrary.h"
+#include "app/ProcessSetup.h"
 #include "support/MisbehavingServer.h"
 #include "support/SongServer.h"
 
@@ -61,9 +62,9 @@ double cpuSeconds()
 // Plays url for the given seconds; prints "peak rise cpu outcome".
 int runOne(const QString& url, int seconds)
 {
-    if (!MpvEngine::initialise().isEmpty())
+    if (!MpvLibrary::load().isEmpty())
         return 1;
-    applyProcessSettings();
+    setUpProcess();
     MpvEngine engine({SongServer::caFile(), QStringLiteral("null")});
     const double atRest = residentMb();
     double peak = atRest;

@@ -13,11 +13,12 @@
 //
 // T0 is the caller's CLOCK_MONOTONIC in nanoseconds just before it started us.
 #include "MonotonicClock.h"
+#include "app/ProcessSetup.h"
+#include "app/TavroApp.h"
 #include "catalogue/Deployment.h"
-#include "player/MpvEngine.h"
-#include "player/PlayerScreenState.h"
-#include "player/ProcessSettings.h"
-#include "views/TavroApp.h"
+#include "engine/MpvEngine.h"
+#include "engine/MpvLibrary.h"
+#include "state/PlayerScreenState.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -135,11 +136,11 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "usage: %s joins T0 BASE CA FILE FILE...\n", argv[0]);
         return 2;
     }
-    if (const QString problem = MpvEngine::initialise(); !problem.isEmpty()) {
+    if (const QString problem = MpvLibrary::load(); !problem.isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(problem));
         return 1;
     }
-    applyProcessSettings();
+    setUpProcess();
     TavroApp tavro(mode == "joins"        ? joinSongs(argc, argv)
                    : mode == "redirected" ? redirectedSongs()
                                           : builtInDeployment());

@@ -3,9 +3,9 @@
 // likes arrive, a like toggled, and a save over a 50 MB file of junk keys.
 // Prints figures; asserts nothing.
 #include "ScaleFixtures.h"
-#include "player/PlayerScreenState.h"
-#include "player/SettingsStore.h"
-#include "player/SongListModel.h"
+#include "settings/IniPreferenceStore.h"
+#include "state/PlayerScreenState.h"
+#include "models/SongListModel.h"
 #include "support/FakeEngine.h"
 
 #include <QCoreApplication>
@@ -98,7 +98,7 @@ int saveOnce(const QString& path, int likes)
     resetPeakResident();
     const long start = residentKiB();
     bool ok = false;
-    const double ms = millisecondsOf([&] { ok = SettingsStore::write(path, preferences); });
+    const double ms = millisecondsOf([&] { ok = IniPreferenceStore::write(path, preferences); });
     std::printf("%.1f %ld %d\n", ms, peakResidentKiB() - start, ok ? 1 : 0);
     return 0;
 }
@@ -138,11 +138,11 @@ int main(int argc, char* argv[])
     for (const Song& song : songs.songs())
         stored.liked.append(song.file());
     std::shuffle(stored.liked.begin(), stored.liked.end(), std::mt19937(7));
-    SettingsStore::write(path, stored);
+    IniPreferenceStore::write(path, stored);
 
     std::printf("%d songs, %d stored likes (GUI thread: longest single event)\n", kSongs, kSongs);
     {
-        SettingsStore store(path);
+        IniPreferenceStore store(path);
         PlayerScreenState state(songs, std::make_unique<FakeEngine>(), &store);
         SongListModel display;
         display.setScreenState(&state);

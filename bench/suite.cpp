@@ -216,10 +216,35 @@ int report(const QString& resultsPath, const QString& cataloguePath, const QStri
                            ratioText(cpuPlay, mpvCpu, QStringLiteral("mpv")) + QLatin1Char(')');
     if (peer)
         cpuReference += QStringLiteral("; ") + figureText(peerCpu, percent, peerName);
-    table.addAtMost(QStringLiteral("CPU playing (one core)"), cpuPlay, percent, peerCpu,
-                    cpuReference, QStringLiteral("lightest GUI peer"));
-    table.addAtMost(QStringLiteral("CPU idle, paused (one core)"),
-                    f.median(QStringLiteral("player.cpu.idle")), percent, 3, {}, {});
+    table.addAtMost(QStringLiteral("CPU playing, shown (one core)"), cpuPlay, percent,
+                    lower(peerCpu, scaled(mpvCpu, 1.3)), cpuReference,
+                    QStringLiteral("1.3 × mpv and the lightest GUI peer"));
+    const auto cpuHidden = f.median(QStringLiteral("player.cpu.play-hidden"));
+    table.addAtMost(QStringLiteral("CPU playing, hidden (one core)"), cpuHidden, percent,
+                    scaled(mpvCpu, 0.75), ratioText(cpuHidden, mpvCpu, QStringLiteral("mpv")),
+                    QStringLiteral("0.75 × mpv"));
+    const auto cpuIdle = f.median(QStringLiteral("player.cpu.idle"));
+    table.addAtMost(QStringLiteral("CPU paused, shown (one core)"), cpuIdle, percent, 0.3, {}, {});
+    table.addAtMost(QStringLiteral("CPU paused, hidden (one core)"),
+                    f.median(QStringLiteral("player.cpu.idle-hidden")), percent, 0.05, {}, {});
+    // The GUI thread alone: other programs on the machine disturb it less.
+    const QString gui = QStringLiteral("GUI thread ");
+    table.addInfo(gui + QStringLiteral("playing, shown"),
+                  f.median(QStringLiteral("player.gui.play")), percent, {});
+    table.addAtMost(gui + QStringLiteral("playing, hidden"),
+                    f.median(QStringLiteral("player.gui.play-hidden")), percent, 0.1, {}, {});
+    table.addInfo(gui + QStringLiteral("paused, shown"),
+                  f.median(QStringLiteral("player.gui.idle")), percent, {});
+    table.addInfo(gui + QStringLiteral("paused, hidden"),
+                  f.median(QStringLiteral("player.gui.idle-hidden")), percent, {});
+    // Measured without a window: the engine and the state alone, so at most
+    // what the whole paused player costs.
+    table.addAtMost(QStringLiteral("CPU waiting through a 60 s outage (no window)"),
+                    f.median(QStringLiteral("player.cpu.waiting")), percent, lower(3.0, cpuIdle),
+                    figureText(cpuIdle, percent, QStringLiteral("paused, with its window")),
+                    QStringLiteral("paused cost"));
+    table.addAtMost(QStringLiteral("host answers again → playing"),
+                    f.median(QStringLiteral("player.recovery")), ms, 5000, {}, {});
 
     for (const char* kind : {"rss", "hwm"}) {
         const QString name = QLatin1StringView(kind) == QLatin1StringView("rss")

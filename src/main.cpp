@@ -1,7 +1,7 @@
 #include "catalogue/Deployment.h"
-#include "player/MpvEngine.h"
-#include "player/ProcessSettings.h"
-#include "views/TavroApp.h"
+#include "engine/MpvLibrary.h"
+#include "app/ProcessSetup.h"
+#include "app/TavroApp.h"
 
 #include <QGuiApplication>
 #include <QtQml/QQmlExtensionPlugin>
@@ -13,11 +13,11 @@ Q_IMPORT_QML_PLUGIN(TavroPlugin)
 int main(int argc, char* argv[])
 {
     QGuiApplication app(argc, argv);
-    if (const QString problem = MpvEngine::initialise(); !problem.isEmpty()) {
+    if (const QString problem = MpvLibrary::load(); !problem.isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(problem));
         return 1;
     }
-    applyProcessSettings();
+    setUpProcess();
     TavroApp tavro(builtInDeployment());
     return tavro.exec();
 }

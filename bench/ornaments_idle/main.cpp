@@ -6,7 +6,7 @@
 // With a file name, a picture of the window at the end is saved there too.
 #include "ornaments/FrameTicker.h"
 #include "theme/Theme.h"
-#include "views/SceneGraph.h"
+#include "app/SceneGraph.h"
 
 #include <QFile>
 #include <QGuiApplication>

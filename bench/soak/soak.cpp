@@ -6,10 +6,11 @@
 //
 // Usage: soak [operations [next-presses [seed]]]   (default 10000 1000, random seed)
 #include "catalogue/Catalogue.h"
-#include "player/MpvEngine.h"
-#include "player/PlayerScreenState.h"
-#include "player/ProcessSettings.h"
-#include "player/SettingsStore.h"
+#include "settings/IniPreferenceStore.h"
+#include "engine/MpvEngine.h"
+#include "engine/MpvLibrary.h"
+#include "state/PlayerScreenState.h"
+#include "app/ProcessSetup.h"
 #include "support/SongServer.h"
 #include "support/Watchdog.h"
 
@@ -120,7 +121,7 @@ public:
             break;
         default:
             s.pickBassBar(int(m_random.bounded(11)));
-            s.setVolumeFromSlider(m_random.generateDouble());
+            s.setVolume(m_random.generateDouble());
             break;
         }
     }
@@ -148,7 +149,7 @@ public:
 private:
     QTemporaryDir m_dir;
     Catalogue m_catalogue;
-    SettingsStore m_store;
+    IniPreferenceStore m_store;
     std::unique_ptr<PlayerScreenState> m_state;
     QRandomGenerator m_random;
 };
@@ -172,11 +173,11 @@ int main(int argc, char* argv[])
     const int nexts = arguments.value(2, QStringLiteral("1000")).toInt();
     const quint32 seed =
         arguments.size() > 3 ? arguments.at(3).toUInt() : QRandomGenerator::system()->generate();
-    if (const QString problem = MpvEngine::initialise(); !problem.isEmpty()) {
+    if (const QString problem = MpvLibrary::load(); !problem.isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(problem));
         return 1;
     }
-    applyProcessSettings();
+    setUpProcess();
     SongServer server;
     if (!server.start()) {
         std::fprintf(stderr, "soak: the song server did not start\n");

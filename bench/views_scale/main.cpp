@@ -12,10 +12,10 @@
 #include "FrameMeter.h"
 #include "GeneratedDeployment.h"
 
-#include "player/PlayerScreenState.h"
-#include "player/PreferenceStore.h"
+#include "state/PlayerScreenState.h"
+#include "settings/PreferenceStore.h"
 #include "support/FakeEngine.h"
-#include "views/PlayerScreen.h"
+#include "app/PlayerScreen.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>

@@ -6,5 +6,5 @@ Catalogue::Catalogue(const Deployment& deployment)
 {
     m_songs.reserve(deployment.files.size());
     for (const QString& entry : deployment.files)
-        m_songs.append(parse(entry, deployment.songBaseUrl));
+        m_songs.append(parseEntry(entry, deployment.songBaseUrl));
 }

@@ -31,7 +31,7 @@ QString withoutBracketed(QStringView text)
 
 } // namespace
 
-Song parse(const QString& entry, const QString& baseUrl)
+Song parseEntry(const QString& entry, const QString& baseUrl)
 {
     QStringView name(entry);
     if (name.endsWith(kEnding, Qt::CaseSensitive))

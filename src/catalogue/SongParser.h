@@ -3,4 +3,4 @@
 #include "catalogue/Song.h"
 
 // Turns one catalogue entry ("Artist - Title.mp3") into a song.
-Song parse(const QString& entry, const QString& baseUrl);
+Song parseEntry(const QString& entry, const QString& baseUrl);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/SettingRanges.h"
+
 #include <QColor>
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -18,7 +20,8 @@ class BassBarsLook : public QObject
 public:
     using QObject::QObject;
 
-    static int barCount() { return 10; }
+    // One bar for each level above 0.
+    static int barCount() { return kBassLevelMax; }
     static int transitionMs() { return 80; }
 
     // Bars are numbered 1 to 10 from the left.

@@ -27,7 +27,7 @@ void EqBarsState::setPlaying(bool playing)
     if (!m_created)
         return;
     const qint64 now = m_clock.nowMs();
-    for (LinearController& c : m_cs) {
+    for (LinearController& c : m_barMotions) {
         if (playing)
             c.repeat(now);
         else
@@ -62,7 +62,7 @@ void EqBarsState::initState()
     if (!m_playing)
         return;
     const qint64 now = m_clock.nowMs();
-    for (LinearController& c : m_cs)
+    for (LinearController& c : m_barMotions)
         c.repeat(now);
     runTicker();
 }
@@ -78,9 +78,9 @@ void EqBarsState::tick()
     const qint64 now = m_clock.nowMs();
     bool changed = false;
     bool moving = false;
-    for (std::size_t i = 0; i < m_cs.size(); ++i) {
-        m_levels[i] = m_cs[i].value(now);
-        moving = moving || m_cs[i].moving(now);
+    for (std::size_t i = 0; i < m_barMotions.size(); ++i) {
+        m_levels[i] = m_barMotions[i].value(now);
+        moving = moving || m_barMotions[i].moving(now);
         // Whole pixels: a fractional bottom edge would blur and not line up
         // with its neighbours, and the row redraws only when a bar visibly
         // moves.

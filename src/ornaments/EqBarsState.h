@@ -67,7 +67,7 @@ private:
     void runTicker();
 
     OrnamentClock& m_clock;
-    std::array<LinearController, 6> m_cs{
+    std::array<LinearController, 6> m_barMotions{
         LinearController(kDurationsMs[0]), LinearController(kDurationsMs[1]),
         LinearController(kDurationsMs[2]), LinearController(kDurationsMs[3]),
         LinearController(kDurationsMs[4]), LinearController(kDurationsMs[5])};

@@ -1,5 +1,7 @@
 #include "ornaments/FrameTicker.h"
 
+#include "ornaments/ScreenExposure.h"
+
 #include <QAbstractAnimation>
 #include <QList>
 #include <QTimer>
@@ -11,6 +13,8 @@ namespace {
 FrameTicker::Source chosenSource = FrameTicker::Source::Pulse;
 
 // The running tickers, called together on each frame of the chosen source.
+// While the window cannot be seen no frame runs: the tickers stay running and
+// catch up in one frame, at the present time, as the window is exposed again.
 class Frames final : public QAbstractAnimation
 {
 public:
@@ -21,6 +25,16 @@ public:
         pulse.setInterval(FrameTicker::kFrameIntervalMs);
         pulse.setTimerType(Qt::PreciseTimer);
         QObject::connect(&pulse, &QTimer::timeout, &pulse, [this] { runFrame(true); });
+        QObject::connect(&ScreenExposure::instance(), &ScreenExposure::shownChanged, &pulse,
+                         [this](bool shown) {
+                             if (!shown) {
+                                 halt();
+                                 return;
+                             }
+                             // Before the window draws: its first frame shows now.
+                             runFrame(false);
+                             resume();
+                         });
     }
 
     // Never ends; stopped when the last ticker stops.
@@ -29,23 +43,14 @@ public:
     void add(FrameTicker* ticker)
     {
         tickers.append(ticker);
-        if (chosenSource == FrameTicker::Source::Pulse) {
-            if (!pulse.isActive())
-                pulse.start();
-        } else if (state() != Running) {
-            // The window's animation driver advances running animations once
-            // per frame it shows.
-            start();
-        }
+        resume();
     }
 
     void remove(FrameTicker* ticker)
     {
         tickers.removeOne(ticker);
-        if (!tickers.isEmpty())
-            return;
-        pulse.stop();
-        stop();
+        if (tickers.isEmpty())
+            halt();
     }
 
 protected:
@@ -58,6 +63,27 @@ protected:
 private:
     QTimer pulse;
     quint64 count = 0;
+
+    void resume()
+    {
+        if (tickers.isEmpty() || !ScreenExposure::instance().shown())
+            return;
+        if (chosenSource == FrameTicker::Source::Pulse) {
+            if (!pulse.isActive())
+                pulse.start();
+        } else if (state() != Running) {
+            // The window's animation driver advances running animations once
+            // per frame it shows. Hidden, Qt drives them from a timer of its
+            // own instead, which is why this one stops then.
+            start();
+        }
+    }
+
+    void halt()
+    {
+        pulse.stop();
+        stop();
+    }
 
     void runFrame(bool pulsed)
     {

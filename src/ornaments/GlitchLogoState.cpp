@@ -2,6 +2,7 @@
 
 #include "ornaments/FrameTicker.h"
 #include "ornaments/OrnamentClock.h"
+#include "ornaments/ScreenExposure.h"
 
 #include <QPointer>
 #include <QRandomGenerator>
@@ -36,6 +37,8 @@ GlitchLogoState::GlitchLogoState(QObject* parent)
 GlitchLogoState::GlitchLogoState(OrnamentClock& clock, Random random, QObject* parent)
     : QObject(parent), m_clock(clock), m_random(std::move(random))
 {
+    connect(&ScreenExposure::instance(), &ScreenExposure::shownChanged, this,
+            &GlitchLogoState::followExposure);
 }
 
 GlitchLogoState::~GlitchLogoState()
@@ -82,7 +85,8 @@ void GlitchLogoState::initState()
     // The glow's 3.8 s pulse looks as smooth at half the frames.
     m_ticker = new FrameTicker([this] { tick(); }, this, 2);
     m_ticker->start();
-    scheduleNext();
+    if (ScreenExposure::instance().shown())
+        scheduleNext();
 }
 
 void GlitchLogoState::dispose()
@@ -108,21 +112,37 @@ void GlitchLogoState::componentComplete()
     initState();
 }
 
+void GlitchLogoState::followExposure(bool shown)
+{
+    if (!m_mounted)
+        return;
+    // The chain armed before is dropped either way: hidden, no burst plays
+    // for nobody; shown again, the next one is drawn from now, as when the
+    // logo was first shown, so none comes due at once to catch up.
+    ++m_chain;
+    if (shown) {
+        scheduleNext();
+    } else if (m_glitching) {
+        setStep(false, 0.0, 0);
+    }
+}
+
 void GlitchLogoState::scheduleNext()
 {
     const int delayMs = kMinPauseMs + m_random(kPauseSpreadMs);
     QPointer<GlitchLogoState> self(this);
-    m_clock.singleShot(delayMs, [self] {
+    m_clock.singleShot(delayMs, [self, chain = m_chain] {
         if (self)
-            self->runStep(0);
+            self->runStep(chain, 0);
     });
 }
 
-void GlitchLogoState::runStep(int step)
+void GlitchLogoState::runStep(quint64 chain, int step)
 {
     // A timer outlives the logo it was armed for; a logo that has left the
-    // screen keeps its look and arms nothing more.
-    if (!m_mounted)
+    // screen keeps its look and arms nothing more, and a chain dropped while
+    // the window was out of sight ends here.
+    if (!m_mounted || chain != m_chain)
         return;
     if (step == int(kBurst.size())) {
         setStep(false, 0.0, 0);
@@ -131,9 +151,9 @@ void GlitchLogoState::runStep(int step)
     }
     setStep(true, kBurst[step].intensity, step + 1);
     QPointer<GlitchLogoState> self(this);
-    m_clock.singleShot(kBurst[step].holdMs, [self, step] {
+    m_clock.singleShot(kBurst[step].holdMs, [self, chain, step] {
         if (self)
-            self->runStep(step + 1);
+            self->runStep(chain, step + 1);
     });
 }
 

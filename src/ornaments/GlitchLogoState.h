@@ -76,8 +76,9 @@ signals:
     void glowChanged();
 
 private:
+    void followExposure(bool shown);
     void scheduleNext();
-    void runStep(int step);
+    void runStep(quint64 chain, int step);
     void setStep(bool glitching, double intensity, int phase);
 
     OrnamentClock& m_clock;
@@ -85,6 +86,8 @@ private:
     LinearController m_glowCtrl{kGlowDurationMs};
     FrameTicker* m_ticker = nullptr;
     bool m_mounted = false;
+    // Counts the timer chains armed; only the latest may step the logo.
+    quint64 m_chain = 0;
     bool m_glitching = false;
     double m_intensity = 0.0;
     int m_phase = 0;

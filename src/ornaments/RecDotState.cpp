@@ -16,7 +16,7 @@ void RecDotState::initState()
 {
     if (m_ticker)
         return;
-    m_c.repeat(m_clock.nowMs());
+    m_fade.repeat(m_clock.nowMs());
     // The dot's 2.2 s fade looks as smooth at half the frames.
     m_ticker = new FrameTicker([this] { tick(); }, this, 2);
     m_ticker->start();
@@ -30,7 +30,7 @@ void RecDotState::dispose()
 
 void RecDotState::tick()
 {
-    const double opacity = 1.0 - 0.85 * m_c.value(m_clock.nowMs());
+    const double opacity = 1.0 - 0.85 * m_fade.value(m_clock.nowMs());
     if (opacity == m_dotOpacity)
         return;
     m_dotOpacity = opacity;

@@ -40,7 +40,7 @@ signals:
 
 private:
     OrnamentClock& m_clock;
-    LinearController m_c{kDurationMs};
+    LinearController m_fade{kDurationMs};
     FrameTicker* m_ticker = nullptr;
     double m_dotOpacity = 1.0;
 };

@@ -34,7 +34,6 @@ class Theme : public QObject
     Q_PROPERTY(QColor themeText MEMBER m_themeText CONSTANT)
     Q_PROPERTY(QColor schemeBackground MEMBER m_schemeBackground CONSTANT)
     Q_PROPERTY(QColor schemeSecondary MEMBER m_schemeSecondary CONSTANT)
-    Q_PROPERTY(QColor schemeError MEMBER m_schemeError CONSTANT)
     Q_PROPERTY(double scrollBarThickness MEMBER m_scrollBarThickness CONSTANT)
     // Faces.
     Q_PROPERTY(QString pixelFace MEMBER m_pixelFace CONSTANT)
@@ -113,7 +112,6 @@ private:
     QColor m_themeText{0xFF, 0xFF, 0xFF};
     QColor m_schemeBackground{0x12, 0x12, 0x12};
     QColor m_schemeSecondary{0x03, 0xDA, 0xC6};
-    QColor m_schemeError{0xCF, 0x66, 0x79};
     double m_scrollBarThickness = 3.0;
     QString m_pixelFace = QStringLiteral("VT323");
     QString m_bodyFace = QStringLiteral("Space Grotesk");

@@ -69,16 +69,21 @@ Item {
                     onOpened: view.screenState.openArtist(name)
                 }
 
-                ViewKeys {
-                    id: keys
+                ListCursor {
+                    id: cursor
 
                     view: grid
-                    onActivated: (grid.currentItem as ArtistTile).opened()
+                    count: grid.count
+                    currentRow: grid.currentIndex
+                    onPlaceAt: row => {
+                        grid.currentIndex = row;
+                        grid.positionViewAtIndex(row, GridView.Contain);
+                    }
                 }
 
-                FocusRing {
+                CurrentItemRing {
                     target: grid.currentItem
-                    shown: keys.ringShown
+                    shown: cursor.ringShown
                 }
             }
 

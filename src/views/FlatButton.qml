@@ -2,11 +2,11 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Templates as T
 import Tavro
-import "ButtonKeys.js" as ButtonKeys
 
 // A button with no look of its own: its holder gives the background and the
-// content. Tab reaches it and Return or Enter presses it; a click never takes
-// the keyboard focus, so no ring shows and the shortcuts stay as they were.
+// content. Tab reaches it, and Return or Enter does its press action (the
+// window's key listener sees to that); a click never takes the keyboard
+// focus, so no ring shows and the shortcuts stay as they were.
 T.AbstractButton {
     id: button
 
@@ -24,8 +24,6 @@ T.AbstractButton {
     hoverEnabled: false
     padding: 0
 
-    Keys.onPressed: event => ButtonKeys.pressed(button, event, ControlKeys)
-    Keys.onReleased: event => ButtonKeys.released(event)
     Accessible.onPressAction: button.clicked()
 
     HoverHandler {
@@ -33,7 +31,7 @@ T.AbstractButton {
         cursorShape: Qt.PointingHandCursor
     }
 
-    ControlRing {
+    FocusRing {
         anchors.fill: parent
         anchors.margins: -button.ringOffset
         radius: button.ringRadius

@@ -1,17 +1,11 @@
 import QtQuick
 import Tavro
 
-// The keyboard's place in a list or grid, drawn over the item there.
-ControlRing {
-    id: ring
-
-    required property Item target
-    required property bool shown
-
-    x: ring.target ? ring.target.x : 0
-    y: ring.target ? ring.target.y : 0
-    width: ring.target ? ring.target.width : 0
-    height: ring.target ? ring.target.height : 0
-    z: 2
-    visible: ring.shown && ring.target !== null
+// Marks where the keyboard is, a control or a list's row; shown only when Tab
+// brought the focus there.
+Rectangle {
+    objectName: "focusRing"
+    color: "transparent"
+    border.width: 1
+    border.color: Theme.accent
 }

@@ -1,7 +1,9 @@
 #include "views/KeyListener.h"
 
-#include "player/PlayerScreenState.h"
+#include "state/KeyMap.h"
+#include "state/PlayerScreenState.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QQuickWindow>
@@ -64,18 +66,9 @@ bool KeyListener::eventFilter(QObject* watched, QEvent* event)
     if (watched != m_window)
         return false;
     switch (event->type()) {
-    case QEvent::KeyPress: {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (editor()) {
-            if (key->key() != Qt::Key_Escape)
-                return false;
-            endEditing();
-            return true;
-        }
-        if (m_state)
-            m_state->handleKey(key->key(), key->isAutoRepeat());
-        return false;
-    }
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        return keyEvent(*static_cast<QKeyEvent*>(event));
     case QEvent::MouseButtonPress: {
         const auto* press = static_cast<QMouseEvent*>(event);
         if (QQuickItem* field = editor()) {
@@ -88,4 +81,41 @@ bool KeyListener::eventFilter(QObject* watched, QEvent* event)
     default:
         return false;
     }
+}
+
+// Returns whether the key is taken here.
+bool KeyListener::keyEvent(const QKeyEvent& key)
+{
+    const bool down = key.type() == QEvent::KeyPress;
+    if (editor()) {
+        if (!down || key.key() != Qt::Key_Escape)
+            return false;
+        endEditing();
+        return true;
+    }
+    if (KeyMap::isShortcut(key.key())) {
+        if (down && m_state)
+            m_state->handleKey(key.key(), key.isAutoRepeat());
+        return true;
+    }
+    if (KeyMap::activates(key.key())) {
+        // Held down, it presses once.
+        if (down && !key.isAutoRepeat())
+            pressFocused();
+        return true;
+    }
+    return false;
+}
+
+// Buttons, rows and tiles each say what a press does to them in their
+// accessible press action; Return does the same, so the keyboard and a
+// screen reader can never disagree about it.
+void KeyListener::pressFocused()
+{
+    QQuickItem* focused = m_window->activeFocusItem();
+    QAccessibleInterface* accessible =
+        focused ? QAccessible::queryAccessibleInterface(focused) : nullptr;
+    QAccessibleActionInterface* actions = accessible ? accessible->actionInterface() : nullptr;
+    if (actions && actions->actionNames().contains(QAccessibleActionInterface::pressAction()))
+        actions->doAction(QAccessibleActionInterface::pressAction());
 }

@@ -8,11 +8,13 @@
 class PlayerScreenState;
 class QQuickWindow;
 
-// The screen-wide key listener. It sees every key press of the window before
-// any item does and hands it to the state's shortcuts, unless a text field is
-// being edited: then keys type into the field. Escape, or a press anywhere
-// outside the field, ends the editing and gives the focus back to the
-// listener's item. Nothing is consumed except that Escape.
+// The one way keys reach the screen's shortcuts. It sees every key of the
+// window before any item does. While a text field is being edited, keys type
+// into it; Escape, or a press anywhere outside the field, ends the editing
+// and gives the focus back to the listener's item. Otherwise the shortcut
+// keys go to the state and no further, their repeats and releases included,
+// so no focused control acts on them as well; Return and Enter press what
+// has the focus. Every other key goes on to the focused item.
 class KeyListener : public QObject
 {
     Q_OBJECT
@@ -42,6 +44,8 @@ private:
     void watch(QQuickWindow* window);
     QQuickItem* editor() const;
     void endEditing();
+    bool keyEvent(const QKeyEvent& key);
+    void pressFocused();
 
     QPointer<PlayerScreenState> m_state;
     QPointer<QQuickItem> m_target;

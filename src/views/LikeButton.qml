@@ -2,7 +2,6 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Templates as T
 import Tavro
-import "ButtonKeys.js" as ButtonKeys
 
 // The heart of a song: full while it is liked. The holder decides what a press
 // does (`clicked`); a screen reader hears a check box, "Liked" or "Not liked".
@@ -22,8 +21,6 @@ T.CheckBox {
     spacing: 0
     implicitWidth: implicitContentWidth
     implicitHeight: implicitContentHeight
-    Keys.onPressed: event => ButtonKeys.pressed(button, event, ControlKeys)
-    Keys.onReleased: event => ButtonKeys.released(event)
     Accessible.onPressAction: button.clicked()
     Accessible.onToggleAction: button.clicked()
 
@@ -43,7 +40,7 @@ T.CheckBox {
         color: button.liked ? Theme.alert : Theme.muted
     }
 
-    ControlRing {
+    FocusRing {
         anchors.fill: parent
         anchors.margins: -3
         visible: button.visualFocus

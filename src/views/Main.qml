@@ -38,10 +38,10 @@ ApplicationWindow {
     }
 
     SongListModel {
-        id: displaySongs
+        id: matchingSongs
 
         screenState: window.screenState
-        source: SongListModel.Display
+        source: SongListModel.Matching
     }
 
     SongListModel {
@@ -116,7 +116,7 @@ ApplicationWindow {
                                          || window.screenState.view === AppView.Liked
                                 screenState: window.screenState
                                 songs: window.screenState.view === AppView.Liked ? likedSongs
-                                                                                 : displaySongs
+                                                                                 : matchingSongs
                                 title: window.screenState.view === AppView.Liked
                                        ? "LIKED SONGS"
                                        : window.screenState.view === AppView.Search

@@ -82,7 +82,9 @@ Rectangle {
                 EqBars {
                     objectName: "eqBars"
                     anchors.centerIn: parent
-                    playing: bar.screenState.playing
+                    // At rest while the station waits for the network: no
+                    // sound is coming.
+                    playing: bar.screenState.sounding
                     large: true
                 }
             }
@@ -279,8 +281,8 @@ Rectangle {
                 fillColor: Theme.muted
                 restColor: Theme.unlit
                 thumbColor: Theme.text
-                onStarted: value => bar.screenState.setVolumeFromSlider(value)
-                onMovedTo: value => bar.screenState.setVolumeFromSlider(value)
+                onStarted: value => bar.screenState.setVolume(value)
+                onMovedTo: value => bar.screenState.setVolume(value)
             }
 
             Row {

@@ -4,7 +4,7 @@ import QtQuick.Controls
 import Tavro
 
 // The rows of one song list, with the station's scroll bar; one stop of the
-// Tab chain, operated from the keyboard as ViewKeys says. Return and Enter
+// Tab chain, its keyboard place kept by a ListCursor. Return and Enter
 // activate the current row as a click does.
 ListView {
     id: list
@@ -33,16 +33,22 @@ ListView {
         contentY = originY + Math.max(0, Math.min(kept, contentHeight - height));
     }
 
-    ViewKeys {
-        id: keys
+    ListCursor {
+        id: cursor
 
         view: list
+        count: list.count
+        currentRow: list.currentIndex
+        songs: list.model as SongListModel
         songIndex: list.songIndex
-        onActivated: (list.currentItem as SongRow).activated()
+        onPlaceAt: row => {
+            list.currentIndex = row;
+            list.positionViewAtIndex(row, ListView.Contain);
+        }
     }
 
-    FocusRing {
+    CurrentItemRing {
         target: list.currentItem
-        shown: keys.ringShown
+        shown: cursor.ringShown
     }
 }

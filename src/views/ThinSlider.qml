@@ -77,14 +77,14 @@ T.Slider {
     }
 
     // A screen reader's steps go through the holder like the keys'.
-    Accessible.onIncreaseAction: slider.stepTo(ControlKeys.sliderTargetOf(Qt.Key_PageUp, slider.level))
-    Accessible.onDecreaseAction: slider.stepTo(ControlKeys.sliderTargetOf(Qt.Key_PageDown, slider.level))
+    Accessible.onIncreaseAction: slider.stepTo(KeyMap.sliderTargetOf(Qt.Key_PageUp, slider.level))
+    Accessible.onDecreaseAction: slider.stepTo(KeyMap.sliderTargetOf(Qt.Key_PageDown, slider.level))
 
     Keys.onPressed: event => {
-        const target = ControlKeys.sliderTargetOf(event.key, slider.level);
+        const target = KeyMap.sliderTargetOf(event.key, slider.level);
         if (target >= 0)
             slider.stepTo(target);
-        event.accepted = target >= 0 || ControlKeys.isShortcutKey(event.key);
+        event.accepted = target >= 0;
     }
 
     background: Item {
@@ -111,7 +111,7 @@ T.Slider {
         radius: slider.thumbRadius
         color: slider.thumbColor
 
-        ControlRing {
+        FocusRing {
             anchors.centerIn: parent
             width: parent.width + 6
             height: width

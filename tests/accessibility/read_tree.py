@@ -124,25 +124,37 @@ def walk(node, found, depth=0):
         pass
 
 
+def read_tree(app, deadline):
+    """Walks the player's tree until every expected control is there, or the
+    deadline passes; returns the nodes found and what is missing."""
+    while True:
+        found = []
+        walk(app, found)
+        pairs = {(role, name) for role, name, _ in found}
+        missing = [item for item in EXPECTED if item not in pairs]
+        if not any(role == "list item" and ", " in (name or "") for role, name, _ in found):
+            missing.append(("list item", "<title>, <artist>"))
+        if not missing or time.time() >= deadline:
+            return found, missing
+        time.sleep(0.1)
+
+
 def main():
     config = tempfile.mkdtemp()
     env = dict(os.environ, XDG_CONFIG_HOME=config, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+    # On a desktop AT-SPI's registry runs long before any program starts; a
+    # program that registers before the registry runs may never be listed.
+    pyatspi.Registry.getDesktop(0)
     player = subprocess.Popen([PROGRAM], env=env, stderr=subprocess.DEVNULL)
     try:
         app = find_app(time.time() + 20)
         if app is None:
             print("the player did not appear on the accessibility bus")
             return 1
-        time.sleep(1)
-        found = []
-        walk(app, found)
-        pairs = {(role, name) for role, name, _ in found}
-        missing = [item for item in EXPECTED if item not in pairs]
-        if not any(role == "list item" and ", " in name for role, name, _ in found):
-            missing.append(("list item", "<title>, <artist>"))
+        found, missing = read_tree(app, time.time() + 10)
         if missing:
             print("missing from the accessibility tree:", missing)
-            print("seen:", sorted(pairs))
+            print("seen:", sorted({(role, name) for role, name, _ in found}))
             return 1
 
         heard = tab_through()

@@ -48,7 +48,7 @@ private slots:
         QFETCH(QString, entry);
         QFETCH(QString, title);
         QFETCH(QString, artist);
-        const Song song = parse(entry, QStringLiteral("https://h/songs/"));
+        const Song song = parseEntry(entry, QStringLiteral("https://h/songs/"));
         QCOMPARE(song.title(), title);
         QCOMPARE(song.artist(), artist);
         QCOMPARE(song.file(), entry);
@@ -81,7 +81,7 @@ private slots:
     void songAddressIsBasePlusEncodedFile()
     {
         const Song song =
-            parse(QStringLiteral("A - B (c).mp3"), QStringLiteral("https://h:1/songs/"));
+            parseEntry(QStringLiteral("A - B (c).mp3"), QStringLiteral("https://h:1/songs/"));
         QCOMPARE(song.url(), QStringLiteral("https://h:1/songs/A%20-%20B%20(c).mp3"));
         QCOMPARE(song.file(), QStringLiteral("A - B (c).mp3"));
     }

@@ -1,5 +1,5 @@
 // libFuzzer target: the preference file's bytes, read as at start-up.
-#include "player/SettingsStore.h"
+#include "settings/IniPreferenceStore.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();
         file.write(reinterpret_cast<const char*>(data), qint64(size));
     }
-    const std::optional<Preferences> read = SettingsStore::read(path);
+    const std::optional<Preferences> read = IniPreferenceStore::read(path);
     QFile::remove(path);
     // Whatever the file holds, what comes out is in range.
     if (read &&

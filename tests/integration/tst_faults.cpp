@@ -3,11 +3,12 @@
 // the outside world can throw at it. In every case: no crash, the GUI thread
 // keeps turning, the current song moves only when a song really ended, and
 // no liked song is lost.
+#include "app/ProcessSetup.h"
 #include "catalogue/Catalogue.h"
-#include "player/MpvEngine.h"
-#include "player/PlayerScreenState.h"
-#include "player/ProcessSettings.h"
-#include "player/SettingsStore.h"
+#include "engine/MpvEngine.h"
+#include "engine/MpvLibrary.h"
+#include "settings/IniPreferenceStore.h"
+#include "state/PlayerScreenState.h"
 #include "support/MisbehavingServer.h"
 #include "support/SongServer.h"
 #include "support/Watchdog.h"
@@ -59,8 +60,8 @@ public:
     {
         Preferences seeded;
         seeded.liked = kSeededLikes;
-        SettingsStore::write(path(), seeded);
-        m_store = std::make_unique<SettingsStore>(path());
+        IniPreferenceStore::write(path(), seeded);
+        m_store = std::make_unique<IniPreferenceStore>(path());
         auto engine =
             std::make_unique<MpvEngine>(MpvEngine::Config{SongServer::caFile(), audioOutput});
         QObject::connect(engine.get(), &AudioEngine::playingChanged,
@@ -107,7 +108,7 @@ public:
         m_state->toggleLike(added);
         m_store->waitForSaves();
         const QStringList expected = kSeededLikes + QStringList{added};
-        const std::optional<Preferences> onDisk = SettingsStore::read(path());
+        const std::optional<Preferences> onDisk = IniPreferenceStore::read(path());
         return m_state->liked() == expected && onDisk && onDisk->liked == expected;
     }
 
@@ -123,7 +124,7 @@ private:
 
     QTemporaryDir m_dir;
     Catalogue m_catalogue;
-    std::unique_ptr<SettingsStore> m_store;
+    std::unique_ptr<IniPreferenceStore> m_store;
     std::unique_ptr<PlayerScreenState> m_state;
     Watchdog m_watchdog;
     QElapsedTimer m_clock;
@@ -168,8 +169,8 @@ class TestFaults : public QObject
 private slots:
     void initTestCase()
     {
-        QCOMPARE(MpvEngine::initialise(), QString());
-        applyProcessSettings();
+        QCOMPARE(MpvLibrary::load(), QString());
+        setUpProcess();
         QVERIFY(m_server.start());
     }
 
@@ -315,9 +316,10 @@ private slots:
         QVERIFY(waitPlaying(rig));
         QTRY_VERIFY_WITH_TIMEOUT(rig.state().position() > 3'000'000, 10000);
         offTheLoop([&] { server.stop(true); });
-        // The retries run out, what was cached plays, and the song stops
-        // as a cut song, not a finished one.
-        QTRY_VERIFY_WITH_TIMEOUT(!rig.state().playing(), 60000);
+        // The network layer's retries run out, what was cached plays, and
+        // the song waits for its host as a cut song, not a finished one.
+        QTRY_VERIFY_WITH_TIMEOUT(rig.state().waiting(), 60000);
+        QVERIFY(rig.state().playing());
         QTest::qWait(500);
         QCOMPARE(rig.completions(), 0);
         QCOMPARE(rig.state().index(), kLong);
@@ -351,7 +353,7 @@ private slots:
         QTest::addColumn<QString>("behaviour");
         QTest::addColumn<bool>("plays");     // sounds at all
         QTest::addColumn<bool>("completes"); // ends as a finished song (once)
-        QTest::addColumn<bool>("stops");     // stops by itself within the wait
+        QTest::addColumn<bool>("stops");     // stops sounding by itself within the wait
         QTest::addColumn<int>("waitMs");
         // Nothing of these may be fetched, least of all over plain HTTP.
         QTest::newRow("redirect to http") << "to-plain" << false << false << true << 3000;
@@ -360,7 +362,8 @@ private slots:
         QTest::newRow("M3U body listing http") << "m3u" << false << false << true << 3000;
         QTest::newRow("PLS body listing http") << "pls" << false << false << true << 3000;
         QTest::newRow("HLS body listing http") << "hls" << false << false << true << 3000;
-        // Dropped at half: only a server that takes ranges lets the song go on.
+        // Dropped at half: only a server that takes ranges lets the song go
+        // on; from any other it waits at the drop, tried again now and then.
         QTest::newRow("drop, no ranges, length") << "cut" << true << false << true << 8000;
         QTest::newRow("drop, no ranges, chunked") << "cut-chunked" << true << false << true << 8000;
         QTest::newRow("drop, ranges") << "cut-ranged" << true << true << true << 8000;
@@ -399,7 +402,7 @@ private slots:
         if (completes)
             QTRY_COMPARE_WITH_TIMEOUT(rig.state().index(), next, waitMs);
         else if (stops)
-            QTRY_VERIFY_WITH_TIMEOUT(rig.played() == plays && !rig.state().playing(), waitMs);
+            QTRY_VERIFY_WITH_TIMEOUT(rig.played() == plays && !rig.state().sounding(), waitMs);
         else
             QTest::qWait(waitMs);
         // What comes after the end must not move the current song further.
@@ -413,13 +416,18 @@ private slots:
         QVERIFY2(rig.largestGapMs() < kResponsiveMs,
                  qPrintable(QString::number(rig.largestGapMs())));
         if (behaviour.startsWith(QStringLiteral("cut"))) {
-            // One request, or (ranges) a second one that resumes.
+            // With ranges, a second request that resumes; without, a few
+            // tries at a calm pace.
             const QStringList requests = server.requests().filter(kFiles.at(song));
             const bool ranged = behaviour == QStringLiteral("cut-ranged");
-            QCOMPARE(requests.size(), ranged ? 2 : 1);
-            if (ranged)
+            if (ranged) {
+                QCOMPARE(requests.size(), 2);
                 QVERIFY2(!requests.last().endsWith(QStringLiteral("bytes=0-")),
                          qPrintable(requests.last()));
+            } else {
+                QVERIFY2(requests.size() >= 2 && requests.size() <= 8,
+                         qPrintable(requests.join(u',')));
+            }
         }
     }
 
@@ -500,16 +508,21 @@ private slots:
     {
         QTest::addColumn<QString>("behaviour");
         QTest::addColumn<bool>("seekAfter"); // else paused through the expiry, then resumed
-        QTest::newRow("403, then a far seek") << "expiring-403" << true;
-        QTest::newRow("410, then a far seek") << "expiring-410" << true;
-        QTest::newRow("403 while paused, then play") << "expiring-drop-403" << false;
-        QTest::newRow("410 while paused, then play") << "expiring-drop-410" << false;
+        // Presses of play/pause to resume, the later ones while it reopens.
+        QTest::addColumn<int>("presses");
+        QTest::newRow("403, then a far seek") << "expiring-403" << true << 0;
+        QTest::newRow("410, then a far seek") << "expiring-410" << true << 0;
+        QTest::newRow("403 while paused, then play") << "expiring-drop-403" << false << 1;
+        QTest::newRow("410 while paused, then play") << "expiring-drop-410" << false << 1;
+        QTest::newRow("410 while paused, then play, pause, play")
+            << "expiring-drop-410" << false << 3;
     }
 
     void expiredSignedAddress()
     {
         QFETCH(QString, behaviour);
         QFETCH(bool, seekAfter);
+        QFETCH(int, presses);
         MisbehavingServer server(mediaPath(QStringLiteral("test/songs")));
         QVERIFY(server.start());
         Rig rig(server.url(behaviour, QString()));
@@ -540,12 +553,18 @@ private slots:
         } else {
             rig.state().togglePlay();
             QTRY_VERIFY(!rig.state().playing());
-            resumeFrom = rig.state().position();
             QTRY_VERIFY_WITH_TIMEOUT(expired(), 10000);
-            // Reopened, still paused, from a fresh signed address.
-            QTRY_VERIFY_WITH_TIMEOUT(server.requests().filter(behaviour).size() >= 2, 10000);
+            resumeFrom = rig.state().position();
+            // Still paused where it was, until play takes it up from a fresh
+            // signed address.
+            const qsizetype asked = server.requests().filter(behaviour).size();
+            QTest::qWait(kSettleMs);
             QVERIFY(!rig.state().playing());
-            rig.state().togglePlay();
+            QCOMPARE(rig.state().position(), resumeFrom);
+            QCOMPARE(server.requests().filter(behaviour).size(), asked);
+            for (int press = 0; press < presses; ++press)
+                rig.state().togglePlay();
+            QTRY_VERIFY_WITH_TIMEOUT(server.requests().filter(behaviour).size() > asked, 10000);
         }
         QVERIFY(waitPlaying(rig));
         QTRY_VERIFY_WITH_TIMEOUT(rig.state().position() > resumeFrom + 2'000'000, 15000);

@@ -1,8 +1,8 @@
 // The desktop's media controls against the real player state on a private
 // session bus, driven the way a desktop does it: through playerctl and plain
 // D-Bus messages. Run under dbus-run-session.
-#include "player/MprisService.h"
-#include "player/PlayerScreenState.h"
+#include "mpris/MprisService.h"
+#include "state/PlayerScreenState.h"
 #include "support/FakeEngine.h"
 
 #include <QDBusArgument>
@@ -121,9 +121,10 @@ QString playerctl(const QStringList& args)
     QSignalSpy finished(&process, &QProcess::finished);
     process.start(QStringLiteral("playerctl"),
                   QStringList{QStringLiteral("--player=tavro_fm")} + args);
+    // playerctl ends once its call is answered, and this player answers
+    // after the call has acted: nothing is left to wait for.
     if (!finished.wait(10000))
         return QStringLiteral("playerctl did not finish");
-    QTest::qWait(20); // let signals and queued work settle
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed() +
            QString::fromUtf8(process.readAllStandardError()).trimmed();
 }
@@ -362,7 +363,7 @@ private slots:
 
         f.state->toggleShuffle();
         f.state->cycleRepeat();
-        f.state->setVolumeFromSlider(0.5);
+        f.state->setVolume(0.5);
         QTRY_COMPARE(desktop.changes.size(), 3);
         QCOMPARE(desktop.changes.last().keys(),
                  (QStringList{QStringLiteral("LoopStatus"), QStringLiteral("Shuffle"),

@@ -1,8 +1,9 @@
 // The libmpv engine against the real song server over HTTPS, null output.
 #include "catalogue/Catalogue.h"
-#include "player/MpvEngine.h"
-#include "player/PlayerScreenState.h"
-#include "player/ProcessSettings.h"
+#include "engine/MpvEngine.h"
+#include "engine/MpvLibrary.h"
+#include "state/PlayerScreenState.h"
+#include "app/ProcessSetup.h"
 #include "support/MisbehavingServer.h"
 #include "support/SongServer.h"
 
@@ -50,8 +51,8 @@ class TestMpvEngine : public QObject
 private slots:
     void initTestCase()
     {
-        QCOMPARE(MpvEngine::initialise(), QString());
-        applyProcessSettings();
+        QCOMPARE(MpvLibrary::load(), QString());
+        setUpProcess();
         QVERIFY(m_server.start());
         QVERIFY(m_misbehaving.start());
     }
@@ -148,29 +149,46 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(engine->position() < 3'000'000, 5000);
     }
 
+    void bassLevelsMakeTheirFilter_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<QString>("filter");
+        QTest::newRow("0") << 0 << QString();
+        QTest::newRow("1") << 1 << QStringLiteral("bass=g=4:f=140:w=0.5");
+        QTest::newRow("5") << 5 << QStringLiteral("bass=g=17:f=140:w=0.5");
+        QTest::newRow("7") << 7 << QStringLiteral("bass=g=23:f=140:w=0.5");
+        QTest::newRow("10") << 10 << QStringLiteral("bass=g=33:f=140:w=0.5");
+    }
+
+    void bassLevelsMakeTheirFilter()
+    {
+        QFETCH(int, level);
+        QFETCH(QString, filter);
+        QCOMPARE(MpvEngine::bassFilter(level), filter);
+    }
+
     void setsAndClearsTheAudioFilter()
     {
         auto engine = makeEngine();
         engine->open(m_server.url(kLong), true);
         QVERIFY(waitPlaying(*engine));
-        struct Case
-        {
-            QString filter;
-            bool accepted;
-        };
-        const Case cases[] = {
-            {QStringLiteral("bass=g=17:f=140:w=0.5"), true},
-            {QString(), true},
-            {QStringLiteral("bass=g=33:f=140:w=0.5"), true},
-            {QStringLiteral("nosuchfilter=1"), false},
-        };
-        for (const Case& c : cases) {
+        // Every level's filter is taken; a filter libmpv does not know is
+        // refused, which the engine reports.
+        const auto answerTo = [](const auto& request) {
             std::optional<bool> answer;
-            engine->setEngineProperty(QStringLiteral("af"), c.filter,
-                                      [&](bool ok) { answer = ok; });
-            QTRY_VERIFY(answer.has_value());
-            QVERIFY2(*answer == c.accepted, qPrintable(c.filter));
+            request([&answer](bool ok) { answer = ok; });
+            (void)QTest::qWaitFor([&answer] { return answer.has_value(); });
+            return answer;
+        };
+        for (int level : {5, 0, 10}) {
+            QCOMPARE(answerTo([&](AudioEngine::Done done) { engine->setBassBoost(level, done); }),
+                     std::optional<bool>(true));
         }
+        QCOMPARE(answerTo([&](AudioEngine::Done done) {
+                     engine->setEngineProperty(QStringLiteral("af"),
+                                               QStringLiteral("nosuchfilter=1"), done);
+                 }),
+                 std::optional<bool>(false));
         QVERIFY(engine->playing());
     }
 
@@ -213,8 +231,10 @@ private slots:
         QVERIFY(waitPlaying(*engine));
         QTRY_VERIFY_WITH_TIMEOUT(engine->position() > 3'000'000, 10000);
         server.stop(true);
-        // libmpv retries, plays what it holds, then ends the item as if done.
-        QTRY_VERIFY_WITH_TIMEOUT(!engine->playing(), 60000);
+        // libmpv retries and plays what it holds, which libmpv then ends as if
+        // done: the engine holds the song there and waits for its host.
+        QTRY_VERIFY_WITH_TIMEOUT(engine->waiting(), 60000);
+        QVERIFY(engine->playing());
         QTest::qWait(500);
         QCOMPARE(completed.count(), 0);
         QVERIFY(engine->position() < 30'000'000);
@@ -267,10 +287,11 @@ private slots:
             QVERIFY2(std::abs(engine->position() / 1e6 - seconds) < 0.6,
                      qPrintable(QString::number(engine->position())));
         } else {
-            // Stopped by itself, short of the end, where the server cut it
-            // (at half the file, which for the cover art is within the tag).
+            // Held short of the end, where the server cut it (at half the
+            // file, which for the cover art is within the tag), waiting for
+            // the rest; or never started.
             QTest::qWait(500);
-            QTRY_VERIFY_WITH_TIMEOUT(!engine->playing(), 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(engine->waiting() || !engine->playing(), 20000);
             QVERIFY2(engine->position() < seconds * 1e6 * 0.75,
                      qPrintable(QString::number(engine->position())));
         }

@@ -7,6 +7,7 @@
 #include "ornaments/FrameTicker.h"
 #include "ornaments/GlitchLogoState.h"
 #include "ornaments/RecDotState.h"
+#include "ornaments/ScreenExposure.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -60,6 +61,9 @@ class TestOrnamentSchedules : public QObject
     Q_OBJECT
 
 private slots:
+    // A test that hides the window shows it again, whatever it asserted.
+    void cleanup() { ScreenExposure::instance().setShown(true); }
+
     void logoRestsUntilTheFirstBurst()
     {
         FakeClock clock;
@@ -186,6 +190,99 @@ private slots:
         delete logo;
         clock.advance(10000);
         QCOMPARE(clock.pendingCount(), 0);
+    }
+
+    void hiddenLogoPlaysNoBurstAndDrawsTheNextFromItsReturn_data()
+    {
+        QTest::addColumn<int>("hiddenAtMs");
+        QTest::addColumn<int>("hiddenForMs");
+        // The first burst is due at 2200 (1500 + the draw of 700).
+        QTest::newRow("between bursts, for a minute") << 1000 << 60000;
+        QTest::newRow("in a burst's second step") << 2200 + 70 << 60000;
+        QTest::newRow("just before a burst, briefly") << 2199 << 10;
+        QTest::newRow("before the first burst, past it") << 500 << 2000;
+    }
+
+    void hiddenLogoPlaysNoBurstAndDrawsTheNextFromItsReturn()
+    {
+        QFETCH(int, hiddenAtMs);
+        QFETCH(int, hiddenForMs);
+        FakeClock clock;
+        FixedRandom random{700};
+        GlitchLogoState logo(clock, random.source());
+        logo.initState();
+        clock.advance(hiddenAtMs);
+        ScreenExposure::instance().setShown(false);
+        // Out of sight the logo rests, so it comes back resting.
+        QVERIFY(!logo.glitching());
+        compareCopies(copiesOf(logo), kRest);
+        QSignalSpy changes(&logo, &GlitchLogoState::glitchChanged);
+        clock.advance(hiddenForMs);
+        QCOMPARE(changes.count(), 0);
+
+        ScreenExposure::instance().setShown(true);
+        // The next burst is drawn from the return, like the first from the
+        // logo's first showing: none is due at once.
+        clock.advance(1500 + 700 - 1);
+        QCOMPARE(changes.count(), 0);
+        clock.advance(1);
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(logo.phase(), 1);
+        // And the chain goes on as before, one at a time.
+        clock.advance(155 + 1500 + 700);
+        QCOMPARE(changes.count(), 5);
+        QCOMPARE(logo.phase(), 1);
+    }
+
+    void shownAgainTheGlowAndDotStandWhereTheyAreNow()
+    {
+        FakeClock clock;
+        FixedRandom random;
+        GlitchLogoState logo(clock, random.source());
+        RecDotState dot(clock);
+        logo.initState();
+        dot.initState();
+        ScreenExposure::instance().setShown(false);
+        clock.advance(950 + 3800 * 10);
+        // Before any frame runs or any event is handled: the first frame the
+        // window draws on its return already has them.
+        ScreenExposure::instance().setShown(true);
+        QVERIFY(qFuzzyCompare(logo.glow(), 0.65));
+        // 38950 ms is 1550 into the dot's 2200 ms wave: 450 ms into its fall.
+        QVERIFY(qFuzzyCompare(dot.dotOpacity(), 1.0 - 0.85 * (1.0 - 450.0 / 1100)));
+    }
+
+    void barsPausedOutOfSightAreStubsWhenShown()
+    {
+        FakeClock clock;
+        EqBarsState bars(clock);
+        bars.initState();
+        bars.setPlaying(true);
+        clock.advance(300);
+        bars.tick();
+        QVERIFY(bars.tallest() > 2.0);
+        ScreenExposure::instance().setShown(false);
+        clock.advance(2000);
+        bars.setPlaying(false);
+        clock.advance(5000);
+        QSignalSpy moved(&bars, &EqBarsState::heightsChanged);
+        ScreenExposure::instance().setShown(true);
+        QCOMPARE(moved.count(), 1);
+        QCOMPARE(bars.heights(), QList<double>(6, 2.0));
+    }
+
+    void barsPlayingOutOfSightMoveOnFromTheirPresentPlace()
+    {
+        FakeClock clock;
+        EqBarsState bars(clock);
+        bars.initState();
+        bars.setPlaying(true);
+        ScreenExposure::instance().setShown(false);
+        // Bar 2 (380 ms) is at its top at 380 + 760 n: 380 + 760 × 13.
+        clock.advance(10260);
+        ScreenExposure::instance().setShown(true);
+        QCOMPARE(bars.heights().at(1), 18.0);
+        QCOMPARE(bars.tallest(), 18.0);
     }
 
     void glowPulsesOnA3800MsTriangle_data()
@@ -441,6 +538,21 @@ private slots:
         QCOMPARE(shown.count(), 1);
         QTest::qWait(2 * FrameTicker::kFrameIntervalMs);
         QCOMPARE(shown.count(), 1);
+    }
+
+    void pacedValueWaitsOutOfSightAndPassesOnAsTheWindowReturns()
+    {
+        FramePaced paced;
+        paced.setValue(1);
+        ScreenExposure::instance().setShown(false);
+        QSignalSpy shown(&paced, &FramePaced::shownChanged);
+        paced.setValue(2);
+        paced.setValue(3);
+        QTest::qWait(3 * FrameTicker::kFrameIntervalMs);
+        QCOMPARE(shown.count(), 0);
+        ScreenExposure::instance().setShown(true);
+        QCOMPARE(shown.count(), 1);
+        QCOMPARE(paced.shown(), QVariant(3));
     }
 
     void pacedValueWaitsNoLongerOnceImmediate()

@@ -13,8 +13,8 @@
 //                               sees the disk, not QSettings' cache of the
 //                               files this process has read or written
 #include "catalogue/Catalogue.h"
-#include "player/PlayerScreenState.h"
-#include "player/SettingsStore.h"
+#include "settings/IniPreferenceStore.h"
+#include "state/PlayerScreenState.h"
 #include "support/FakeEngine.h"
 #include "support/PreferenceSet.h"
 
@@ -31,8 +31,8 @@ namespace {
 
 int saveLoop(const QString& path)
 {
-    SettingsStore store(path);
-    const std::optional<Preferences> stored = SettingsStore::read(path);
+    IniPreferenceStore store(path);
+    const std::optional<Preferences> stored = IniPreferenceStore::read(path);
     const qint64 first = stored ? numberOf(*stored).value_or(0) + 1 : 1;
     for (qint64 n = first;; ++n) {
         store.save(preferenceSet(n));
@@ -48,7 +48,7 @@ int saveLoop(const QString& path)
 int like(const QString& path, const QString& file)
 {
     const Catalogue songs(Deployment{{file}, QStringLiteral("https://127.0.0.1/"), {}});
-    SettingsStore store(path);
+    IniPreferenceStore store(path);
     PlayerScreenState state(songs, std::make_unique<FakeEngine>(), &store);
     state.initState();
     // The file given always holds likes: wait for them to arrive.
@@ -62,7 +62,7 @@ int like(const QString& path, const QString& file)
 
 int read(const QString& path)
 {
-    const std::optional<Preferences> stored = SettingsStore::read(path);
+    const std::optional<Preferences> stored = IniPreferenceStore::read(path);
     const QSettings settings(path, QSettings::IniFormat);
     QJsonObject out{
         {QStringLiteral("keys"), QJsonArray::fromStringList(settings.allKeys())},

@@ -1,6 +1,6 @@
-// The screen's shortcut keys on their own: which key does what, and that
-// only a key going down acts.
-#include "player/KeyMap.h"
+// The screen's keys on their own: which shortcut key does what, that only a
+// key going down acts, and the keys that work a focused control.
+#include "state/KeyMap.h"
 
 #include <QTest>
 
@@ -31,6 +31,7 @@ private slots:
         QFETCH(int, key);
         QFETCH(Operation, operation);
         QCOMPARE(KeyMap::operationFor(key, false), std::optional<Operation>(operation));
+        QVERIFY(KeyMap::isShortcut(key));
         // Held down: the repeats do nothing, so holding acts once.
         QCOMPARE(KeyMap::operationFor(key, true), std::nullopt);
     }
@@ -58,6 +59,49 @@ private slots:
         QFETCH(int, key);
         QCOMPARE(KeyMap::operationFor(key, false), std::nullopt);
         QCOMPARE(KeyMap::operationFor(key, true), std::nullopt);
+        QVERIFY(!KeyMap::isShortcut(key));
+    }
+
+    void returnAndEnterPress_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("presses");
+        QTest::newRow("return") << int(Qt::Key_Return) << true;
+        QTest::newRow("enter") << int(Qt::Key_Enter) << true;
+        QTest::newRow("space is a shortcut") << int(Qt::Key_Space) << false;
+        QTest::newRow("page down") << int(Qt::Key_PageDown) << false;
+        QTest::newRow("escape") << int(Qt::Key_Escape) << false;
+    }
+
+    void returnAndEnterPress()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, presses);
+        QCOMPARE(KeyMap::activates(key), presses);
+    }
+
+    void sliderKeysStayInRange_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<double>("level");
+        QTest::addColumn<double>("target"); // -1: the key does not move a slider
+        QTest::newRow("page up") << int(Qt::Key_PageUp) << 0.5 << 0.6;
+        QTest::newRow("page down") << int(Qt::Key_PageDown) << 0.5 << 0.4;
+        QTest::newRow("page up near the top") << int(Qt::Key_PageUp) << 0.95 << 1.0;
+        QTest::newRow("page down near the bottom") << int(Qt::Key_PageDown) << 0.04 << 0.0;
+        QTest::newRow("page up at the top") << int(Qt::Key_PageUp) << 1.0 << 1.0;
+        QTest::newRow("home") << int(Qt::Key_Home) << 0.7 << 0.0;
+        QTest::newRow("end") << int(Qt::Key_End) << 0.2 << 1.0;
+        QTest::newRow("up arrow is a shortcut") << int(Qt::Key_Up) << 0.5 << -1.0;
+        QTest::newRow("return") << int(Qt::Key_Return) << 0.5 << -1.0;
+    }
+
+    void sliderKeysStayInRange()
+    {
+        QFETCH(int, key);
+        QFETCH(double, level);
+        QFETCH(double, target);
+        QVERIFY(qAbs(KeyMap::sliderTarget(key, level) - target) < 1e-9);
     }
 };
 

@@ -1,7 +1,7 @@
 // The derived song lists on their own, checked against their plain
 // definitions over a large catalogue of varied names, whichever way the
 // indices behind them were made.
-#include "player/LibraryQueries.h"
+#include "state/LibraryQueries.h"
 
 #include <QRandomGenerator>
 #include <QSet>
@@ -80,7 +80,7 @@ class TestLibraryQueries : public QObject
     Q_OBJECT
 
 private slots:
-    void displaySongsMatchTheDefinition_data()
+    void matchingSongsMatchTheDefinition_data()
     {
         QTest::addColumn<Making>("making");
         const std::pair<const char*, Making> makings[] = {
@@ -92,7 +92,7 @@ private slots:
             QTest::newRow(name) << making;
     }
 
-    void displaySongsMatchTheDefinition()
+    void matchingSongsMatchTheDefinition()
     {
         QFETCH(Making, making);
         const Catalogue& songs = largeCatalogue();
@@ -101,7 +101,7 @@ private slots:
             queries.prepare();
         if (making == Making::PreparedTwice)
             queries.prepare();
-        QCOMPARE(queries.displaySongs().size(), songs.size());
+        QCOMPARE(queries.matchingSongs().size(), songs.size());
         const QStringList typed = {
             QStringLiteral("a"),      QStringLiteral("ALPHA"),
             QStringLiteral("éclair"), QStringLiteral("été"),
@@ -115,7 +115,7 @@ private slots:
         };
         for (const QString& query : typed) {
             queries.setQuery(query);
-            QCOMPARE(queries.displaySongs(), matchesOf(query, songs));
+            QCOMPARE(queries.matchingSongs(), matchesOf(query, songs));
         }
     }
 

@@ -1,10 +1,10 @@
 // The liked songs at the scale a large library reaches: the set kept in step
 // by toggles, checked against the plain definition, and 100,000 stored likes
 // arriving in a player state while the user toggles likes.
-#include "player/LikeSet.h"
-#include "player/PlayerScreenState.h"
-#include "player/SettingsStore.h"
-#include "player/SongListModel.h"
+#include "settings/IniPreferenceStore.h"
+#include "settings/LikeSet.h"
+#include "state/PlayerScreenState.h"
+#include "models/SongListModel.h"
 #include "support/FakeEngine.h"
 
 #include <QAbstractItemModelTester>
@@ -124,9 +124,9 @@ private slots:
         stored.append(QStringLiteral("Gone.mp3"));
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("preferences.ini"));
-        QVERIFY(SettingsStore::write(path, Preferences{stored, 0.3, 6}));
+        QVERIFY(IniPreferenceStore::write(path, Preferences{stored, 0.3, 6}));
 
-        SettingsStore store(path);
+        IniPreferenceStore store(path);
         PlayerScreenState state(songs, std::make_unique<FakeEngine>(), &store);
         SongListModel liked;
         QAbstractItemModelTester tester(&liked,
@@ -159,7 +159,7 @@ private slots:
         QCOMPARE(state.likedSongs(), likedSongsOf(expected, songs));
         QCOMPARE(liked.rowCount(), kSongs / 2);
         store.waitForSaves();
-        const std::optional<Preferences> saved = SettingsStore::read(path);
+        const std::optional<Preferences> saved = IniPreferenceStore::read(path);
         QVERIFY(saved);
         QCOMPARE(saved->liked, expected);
     }

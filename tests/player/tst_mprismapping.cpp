@@ -1,7 +1,7 @@
 // The rules by which the desktop's media controls read and change the player.
 #include "catalogue/Song.h"
-#include "player/MprisMapping.h"
-#include "player/SeekDetector.h"
+#include "mpris/MprisMapping.h"
+#include "mpris/SeekDetector.h"
 
 #include <QTest>
 

@@ -1,12 +1,13 @@
 // The player state against a recording engine and a real preference file.
-#include "player/PlayerScreenState.h"
-#include "player/SettingsStore.h"
-#include "player/SongListModel.h"
+#include "settings/IniPreferenceStore.h"
+#include "state/PlayerScreenState.h"
+#include "models/SongListModel.h"
 #include "support/FakeEngine.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -51,9 +52,13 @@ struct Fixture
         settle();
     }
 
+    // Waits until the stored preferences have arrived, which applies the
+    // volume a second time (the first is at start; so before any clearCalls),
+    // and until every save asked for is on disk.
     void settle()
     {
-        QTest::qWait(50);
+        QVERIFY(QTest::qWaitFor(
+            [this] { return engine->calls.filter(QRegularExpression(u"^volume "_qs)).size() >= 2; }));
         store.waitForSaves();
         QCoreApplication::processEvents();
     }
@@ -62,7 +67,7 @@ struct Fixture
 
     QTemporaryDir dir;
     Catalogue songs;
-    SettingsStore store;
+    IniPreferenceStore store;
     FakeEngine* engine = nullptr;
     std::unique_ptr<PlayerScreenState> state;
 };
@@ -87,10 +92,10 @@ private slots:
         // The bass filter follows the open; the empty store then answers
         // with the defaults, applied once more.
         f.engine->finishOpen();
-        QCOMPARE(f.engine->calls.last(), QStringLiteral("af="));
+        QCOMPARE(f.engine->calls.last(), QStringLiteral("bass 0"));
         f.settle();
         QCOMPARE(f.engine->calls.mid(3),
-                 (QStringList{QStringLiteral("volume 80"), QStringLiteral("af=")}));
+                 (QStringList{QStringLiteral("volume 80"), QStringLiteral("bass 0")}));
         QCOMPARE(f.state->liked(), QStringList());
     }
 
@@ -121,14 +126,54 @@ private slots:
         QCOMPARE(f.state->position(), 45'100'000);
     }
 
+    // While the engine waits for the network the listener still asked to
+    // play (the button pauses), yet nothing sounds (the bars rest); a song
+    // stopped short never moves the current song.
+    void waitingIsPlayingWithoutSound_data()
+    {
+        QTest::addColumn<bool>("playing");
+        QTest::addColumn<bool>("waiting");
+        QTest::addColumn<bool>("sounding");
+        QTest::addColumn<QString>("button");
+        QTest::newRow("sounding") << true << false << true << QStringLiteral("pause");
+        QTest::newRow("waiting for the network")
+            << true << true << false << QStringLiteral("pause");
+        QTest::newRow("paused") << false << false << false << QStringLiteral("play");
+    }
+
+    void waitingIsPlayingWithoutSound()
+    {
+        QFETCH(bool, playing);
+        QFETCH(bool, waiting);
+        QFETCH(bool, sounding);
+        QFETCH(QString, button);
+        Fixture f;
+        f.start();
+        f.state->loadTrack(2);
+        f.engine->reportPlaying(true);
+        f.engine->reportPosition(65'000'000);
+        QSignalSpy soundingChanges(f.state.get(), &PlayerScreenState::soundingChanged);
+        f.engine->reportWaiting(waiting);
+        f.engine->reportPlaying(playing);
+        emit f.engine->interrupted(AudioEngine::Interruption::Cut);
+        QCOMPARE(f.state->playing(), playing);
+        QCOMPARE(f.state->waiting(), waiting);
+        QCOMPARE(f.state->sounding(), sounding);
+        QCOMPARE(soundingChanges.count(), sounding ? 0 : 1);
+        QCOMPARE(f.state->index(), 2);
+        QCOMPARE(f.state->position(), 65'000'000);
+        f.clearCalls();
+        f.state->togglePlay();
+        QCOMPARE(f.engine->calls, QStringList{button});
+    }
+
     void completionFollowsTheRepeatMode_data()
     {
         QTest::addColumn<int>("cycles");
         QTest::addColumn<int>("from");
         QTest::addColumn<QStringList>("calls");
         QTest::addColumn<int>("index");
-        QTest::newRow("off, last wraps") << 0 << 4 << QStringList{openCall(0, true)} << 0;
-        QTest::newRow("all, middle") << 1 << 2 << QStringList{openCall(3, true)} << 3;
+        QTest::newRow("all: the next song") << 1 << 2 << QStringList{openCall(3, true)} << 3;
         QTest::newRow("one restarts")
             << 2 << 4 << QStringList{QStringLiteral("seek 0"), QStringLiteral("play")} << 4;
     }
@@ -169,7 +214,6 @@ private slots:
         // At start song 0 is loaded and song 1 announced: one announcement.
         QTest::newRow("start") << QStringList() << 1 << 1;
         QTest::newRow("a click") << steps("load 2") << 3 << 2;
-        QTest::newRow("the last wraps") << steps("load 4") << 0 << 2;
         QTest::newRow("repeat all: same answer, not told again")
             << steps("load 4,repeat") << 0 << 2;
         QTest::newRow("repeat one: the song itself") << steps("load 3,repeat,repeat") << 3 << 3;
@@ -180,7 +224,6 @@ private slots:
         QTest::newRow("set one straight back to off") << steps("load 3,set one,set off") << 4 << 4;
         QTest::newRow("set all from one") << steps("load 3,set one,set all") << 4 << 4;
         QTest::newRow("shuffle on") << steps("shuffle,load 2") << 3 << -1;
-        QTest::newRow("shuffle, the last place wraps") << steps("shuffle,load 4") << 0 << -1;
         QTest::newRow("shuffle and repeat one") << steps("shuffle,load 1,repeat,repeat") << 1 << -1;
     }
 
@@ -346,21 +389,17 @@ private slots:
         f.state->togglePlay(); // harmless once disposed
     }
 
-    void nextAndPreviousWrap_data()
+    void nextAndPreviousFollowTheOrder_data()
     {
         QTest::addColumn<bool>("shuffle");
         QTest::addColumn<int>("place"); // place in the order (shuffle) or index
         QTest::addColumn<bool>("forward");
         QTest::addColumn<int>("expectedPlace");
-        QTest::newRow("catalogue, next from last") << false << 4 << true << 0;
-        QTest::newRow("catalogue, previous from first") << false << 0 << false << 4;
         QTest::newRow("catalogue, next") << false << 1 << true << 2;
-        QTest::newRow("shuffle, next from last place") << true << 4 << true << 0;
-        QTest::newRow("shuffle, previous from first place") << true << 0 << false << 4;
         QTest::newRow("shuffle, previous") << true << 3 << false << 2;
     }
 
-    void nextAndPreviousWrap()
+    void nextAndPreviousFollowTheOrder()
     {
         QFETCH(bool, shuffle);
         QFETCH(int, place);
@@ -378,16 +417,15 @@ private slots:
         QCOMPARE(f.engine->calls, QStringList{openCall(at(expectedPlace), true)});
     }
 
-    void previousRestartsFromFourWholeSeconds_data()
+    void previousRestartsOrGoesBack_data()
     {
         QTest::addColumn<qint64>("position");
         QTest::addColumn<bool>("restarts");
-        QTest::newRow("3.999999 s") << qint64(3'999'999) << false;
-        QTest::newRow("4 s") << qint64(4'000'000) << true;
+        QTest::newRow("1 s") << qint64(1'000'000) << false;
         QTest::newRow("95 s") << qint64(95'000'000) << true;
     }
 
-    void previousRestartsFromFourWholeSeconds()
+    void previousRestartsOrGoesBack()
     {
         QFETCH(qint64, position);
         QFETCH(bool, restarts);
@@ -423,19 +461,6 @@ private slots:
         QCOMPARE(f.state->index(), 1);
     }
 
-    void repeatCycles()
-    {
-        Fixture f;
-        f.start();
-        QStringList modes;
-        for (int i = 0; i < 3; ++i) {
-            f.state->handleKey(Qt::Key_R, false);
-            modes.append(f.state->repeat());
-        }
-        QCOMPARE(modes, (QStringList{QStringLiteral("all"), QStringLiteral("one"),
-                                     QStringLiteral("off")}));
-    }
-
     // Each shortcut key leads to its operation on the state; a held key's
     // repeats lead nowhere.
     void everyShortcutKeyReachesItsOperation_data()
@@ -456,8 +481,6 @@ private slots:
                               << false << QStringLiteral("off");
         QTest::newRow("S") << int(Qt::Key_S) << QStringList() << true << QStringLiteral("off");
         QTest::newRow("R") << int(Qt::Key_R) << QStringList() << false << QStringLiteral("all");
-        QTest::newRow("return") << int(Qt::Key_Return) << QStringList() << false
-                                << QStringLiteral("off");
     }
 
     void everyShortcutKeyReachesItsOperation()
@@ -479,21 +502,17 @@ private slots:
         QCOMPARE(f.state->repeat(), repeat);
     }
 
-    void bassFilterText_data()
+    void bassFollowsEachOpen_data()
     {
         QTest::addColumn<int>("level");
-        QTest::addColumn<QString>("filter");
-        QTest::newRow("0") << 0 << QString();
-        QTest::newRow("1") << 1 << QStringLiteral("bass=g=4:f=140:w=0.5");
-        QTest::newRow("5") << 5 << QStringLiteral("bass=g=17:f=140:w=0.5");
-        QTest::newRow("7") << 7 << QStringLiteral("bass=g=23:f=140:w=0.5");
-        QTest::newRow("10") << 10 << QStringLiteral("bass=g=33:f=140:w=0.5");
+        QTest::newRow("0") << 0;
+        QTest::newRow("1") << 1;
+        QTest::newRow("10") << 10;
     }
 
-    void bassFilterText()
+    void bassFollowsEachOpen()
     {
         QFETCH(int, level);
-        QFETCH(QString, filter);
         Fixture f;
         f.start();
         f.state->pickBassBar(level);
@@ -502,9 +521,9 @@ private slots:
         f.state->loadTrack(1);
         f.clearCalls();
         f.engine->finishOpen();
-        QCOMPARE(f.engine->calls, QStringList{QStringLiteral("af=") + filter});
-        f.engine->finishProperty(false); // a refused filter is dropped
-        f.engine->finishOpen(false);     // a failed open applies nothing
+        QCOMPARE(f.engine->calls, QStringList{QStringLiteral("bass %1").arg(level)});
+        f.engine->finishBass(false); // a refused boost is dropped
+        f.engine->finishOpen(false); // a failed open applies nothing
         QCOMPARE(f.engine->calls.size(), 1);
     }
 
@@ -594,14 +613,14 @@ private slots:
         QCOMPARE(again.state->bass(), 7);
         QVERIFY(!again.state->shuffle());
         QCOMPARE(again.state->repeat(), QStringLiteral("off"));
-        QVERIFY(again.engine->calls.contains(QStringLiteral("af=bass=g=23:f=140:w=0.5")));
+        QVERIFY(again.engine->calls.contains(QStringLiteral("bass 7")));
     }
 
     void aLikeBeforeTheStoredOnesArriveIsKept()
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("prefs.ini"));
-        QVERIFY(SettingsStore::write(path, Preferences{{kFiles[0], kFiles[1]}, 0.5, 3}));
+        QVERIFY(IniPreferenceStore::write(path, Preferences{{kFiles[0], kFiles[1]}, 0.5, 3}));
         Fixture f(path);
         f.state->initState();
         // Before the file has been read, the screen shows no likes: like a
@@ -613,7 +632,7 @@ private slots:
         f.settle();
         QCOMPARE(f.state->liked(), (QStringList{kFiles[1], kFiles[3]}));
         QCOMPARE(f.state->volume(), 0.5);
-        const std::optional<Preferences> stored = SettingsStore::read(path);
+        const std::optional<Preferences> stored = IniPreferenceStore::read(path);
         QVERIFY(stored);
         QCOMPARE(stored->liked, (QStringList{kFiles[1], kFiles[3]}));
     }

@@ -1,7 +1,7 @@
 // The navigation rules on their own: the playing order with and without
 // shuffle, the song the end of a song starts, the repeat cycle and the
 // restart rule of previous.
-#include "player/PlayOrder.h"
+#include "state/PlayOrder.h"
 
 #include <QTest>
 

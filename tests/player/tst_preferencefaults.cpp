@@ -1,7 +1,7 @@
 // The preference file as a user's disk may leave it: damaged, ill-typed,
 // out of range, read-only, in a folder that is gone, or cut short by a crash
 // in the middle of a save. Real files in a temporary folder throughout.
-#include "player/SettingsStore.h"
+#include "settings/IniPreferenceStore.h"
 #include "support/PreferenceSet.h"
 
 #include <QDir>
@@ -152,7 +152,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("preferences.ini"));
         QVERIFY(writeFile(path, content));
-        const std::optional<Preferences> read = SettingsStore::read(path);
+        const std::optional<Preferences> read = IniPreferenceStore::read(path);
         QVERIFY(read.has_value());
         QCOMPARE(read->liked, liked);
         QCOMPARE(read->volume, volume);
@@ -163,7 +163,7 @@ private slots:
     {
         // Found by the fuzzer: QDataStream was told to build an image of
         // some 13 GB, and the allocation failure ended the program.
-        const std::optional<Preferences> read = SettingsStore::read(QStringLiteral(
+        const std::optional<Preferences> read = IniPreferenceStore::read(QStringLiteral(
             TAVRO_SOURCE_DIR "/tests/fuzz/corpus/preferences/variant-asks-for-gigabytes"));
         QVERIFY(read.has_value());
         QCOMPARE(read->liked, QStringList());
@@ -174,16 +174,16 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("gone/deeper/preferences.ini"));
-        const std::optional<Preferences> read = SettingsStore::read(path);
+        const std::optional<Preferences> read = IniPreferenceStore::read(path);
         QVERIFY(read.has_value());
         QVERIFY(read->liked.isEmpty());
         QCOMPARE(read->volume, 0.8);
         const Preferences saved = preferenceSet(7);
         {
-            SettingsStore store(path);
+            IniPreferenceStore store(path);
             store.save(saved);
         }
-        const std::optional<Preferences> back = SettingsStore::read(path);
+        const std::optional<Preferences> back = IniPreferenceStore::read(path);
         QVERIFY(back.has_value());
         QCOMPARE(numberOf(*back), 7);
     }
@@ -194,8 +194,8 @@ private slots:
         const QString blocker = dir.filePath(QStringLiteral("a file"));
         QVERIFY(writeFile(blocker, "not a folder"));
         const QString path = blocker + QStringLiteral("/preferences.ini");
-        QVERIFY(!SettingsStore::write(path, preferenceSet(1)));
-        SettingsStore store(path);
+        QVERIFY(!IniPreferenceStore::write(path, preferenceSet(1)));
+        IniPreferenceStore store(path);
         store.save(preferenceSet(2));
         store.waitForSaves();
         QCOMPARE(readFile(blocker), QByteArray("not a folder"));
@@ -205,7 +205,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("preferences.ini"));
-        QVERIFY(SettingsStore::write(path, preferenceSet(5)));
+        QVERIFY(IniPreferenceStore::write(path, preferenceSet(5)));
         const QByteArray before = readFile(path);
         QProcess helper;
         helper.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -264,7 +264,7 @@ private slots:
             QVERIFY(writeFile(path, content));
         // What the program holds after loading the file is what it saves.
         const Preferences before = preferencesOf(readInFreshProcess(path));
-        QVERIFY(SettingsStore::write(path, before));
+        QVERIFY(IniPreferenceStore::write(path, before));
         const QJsonObject after = readInFreshProcess(path);
         QCOMPARE(keysOf(after), (QStringList{QStringLiteral("bass"), QStringLiteral("liked"),
                                              QStringLiteral("vol")}));
@@ -301,7 +301,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("preferences.ini"));
         QVERIFY(writeFile(path, textJunk(1000)));
-        QVERIFY(SettingsStore::write(path, Preferences{liked, 0.25, 7}));
+        QVERIFY(IniPreferenceStore::write(path, Preferences{liked, 0.25, 7}));
         const Preferences read = preferencesOf(readInFreshProcess(path));
         QCOMPARE(read.liked, liked);
         QCOMPARE(read.volume, 0.25);
@@ -320,7 +320,7 @@ private slots:
         const QFile::Permissions permissions = QFile::permissions(real);
         const QString link = dir.filePath(QStringLiteral("preferences.ini"));
         QVERIFY(QFile::link(real, link));
-        QVERIFY(SettingsStore::write(link, preferenceSet(3)));
+        QVERIFY(IniPreferenceStore::write(link, preferenceSet(3)));
         QVERIFY(QFileInfo(link).isSymLink());
         QCOMPARE(numberOf(preferencesOf(readInFreshProcess(real))), 3);
         QCOMPARE(QFile::permissions(real), permissions);
@@ -332,12 +332,12 @@ private slots:
         // the disk can take one by one.
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("preferences.ini"));
-        SettingsStore store(path);
+        IniPreferenceStore store(path);
         constexpr qint64 kSaves = 3000;
         for (qint64 n = 1; n <= kSaves; ++n)
             store.save(preferenceSet(n));
         store.waitForSaves();
-        const std::optional<Preferences> read = SettingsStore::read(path);
+        const std::optional<Preferences> read = IniPreferenceStore::read(path);
         QVERIFY(read.has_value());
         QCOMPARE(numberOf(*read), kSaves);
     }

@@ -2,7 +2,7 @@
 // HTTPS on loopback: chains within HTTPS are followed to the song, every
 // other chain is refused naming the hop, and nothing is ever asked of the
 // plain-HTTP server beside it.
-#include "player/RedirectResolver.h"
+#include "engine/RedirectResolver.h"
 #include "support/MisbehavingServer.h"
 #include "support/SongServer.h"
 

@@ -1,5 +1,5 @@
 // The seek slider's maths and its hold, on their own.
-#include "player/SeekDrag.h"
+#include "state/SeekDrag.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 // The CA file handed to libmpv, which trusts only that one file: the system
 // store must stay trusted beside the deployment's CA, each certificate
 // starting on a line of its own.
-#include "player/TrustBundle.h"
+#include "engine/TrustBundle.h"
 #include "support/SongServer.h"
 
 #include <QFile>

@@ -36,10 +36,10 @@ void FakeEngine::setVolume(double percent)
     calls.append(QStringLiteral("volume %1").arg(percent));
 }
 
-void FakeEngine::setEngineProperty(const QString& name, const QString& value, Done done)
+void FakeEngine::setBassBoost(int level, Done done)
 {
-    calls.append(QStringLiteral("%1=%2").arg(name, value));
-    m_properties.append(std::move(done));
+    calls.append(QStringLiteral("bass %1").arg(level));
+    m_bassRequests.append(std::move(done));
 }
 
 void FakeEngine::setNext(const QString& url)
@@ -54,9 +54,9 @@ void FakeEngine::finishOpen(bool ok)
         done(ok);
 }
 
-void FakeEngine::finishProperty(bool ok)
+void FakeEngine::finishBass(bool ok)
 {
-    Done done = m_properties.takeFirst();
+    Done done = m_bassRequests.takeFirst();
     if (done)
         done(ok);
 }

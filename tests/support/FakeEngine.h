@@ -1,6 +1,6 @@
 #pragma once
 
-#include "player/AudioEngine.h"
+#include "engine/AudioEngine.h"
 
 #include <QStringList>
 
@@ -18,18 +18,19 @@ public:
     void pause() override;
     void seek(qint64 positionUs) override;
     void setVolume(double percent) override;
-    void setEngineProperty(const QString& name, const QString& value, Done done = {}) override;
+    void setBassBoost(int level, Done done = {}) override;
     void setNext(const QString& url) override;
 
-    // Completes the oldest open (or property request) still waiting.
+    // Completes the oldest open (or bass request) still waiting.
     void finishOpen(bool ok = true);
-    void finishProperty(bool ok = true);
+    void finishBass(bool ok = true);
 
     using AudioEngine::reportCompleted;
     using AudioEngine::reportDuration;
     using AudioEngine::reportJoin;
     using AudioEngine::reportPlaying;
     using AudioEngine::reportPosition;
+    using AudioEngine::reportWaiting;
 
     QStringList calls;
     // Every next location announced, apart from the calls above.
@@ -40,5 +41,5 @@ public:
 
 private:
     QList<Done> m_opens;
-    QList<Done> m_properties;
+    QList<Done> m_bassRequests;
 };

@@ -30,7 +30,10 @@ void end(QProcess& process)
 
 } // namespace
 
-MisbehavingServer::MisbehavingServer(QString songsDir) : m_songsDir(std::move(songsDir)) {}
+MisbehavingServer::MisbehavingServer(QString songsDir, QStringList options)
+    : m_songsDir(std::move(songsDir)), m_options(std::move(options))
+{
+}
 
 MisbehavingServer::~MisbehavingServer()
 {
@@ -61,11 +64,12 @@ bool MisbehavingServer::start()
                   {QStringLiteral("--plain"), QStringLiteral("--songs"), m_songsDir,
                    QStringLiteral("--log"), m_state.filePath(QStringLiteral("plain.log"))}) &&
            launch(m_server, m_port,
-                  {QStringLiteral("--songs"), m_songsDir, QStringLiteral("--log"),
-                   m_state.filePath(QStringLiteral("server.log")), QStringLiteral("--cert"),
-                   tls + QStringLiteral("server.pem"), QStringLiteral("--key"),
-                   tls + QStringLiteral("server.key"), QStringLiteral("--plain-port"),
-                   QString::number(m_plainPort)});
+                  QStringList{QStringLiteral("--songs"), m_songsDir, QStringLiteral("--log"),
+                              m_state.filePath(QStringLiteral("server.log")),
+                              QStringLiteral("--cert"), tls + QStringLiteral("server.pem"),
+                              QStringLiteral("--key"), tls + QStringLiteral("server.key"),
+                              QStringLiteral("--plain-port"), QString::number(m_plainPort)} +
+                      m_options);
 }
 
 QString MisbehavingServer::url(const QString& behaviour, const QString& file) const

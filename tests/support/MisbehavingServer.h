@@ -11,7 +11,8 @@
 class MisbehavingServer
 {
 public:
-    explicit MisbehavingServer(QString songsDir);
+    // options go to the script as they are (--away-seconds 20).
+    explicit MisbehavingServer(QString songsDir, QStringList options = {});
     ~MisbehavingServer();
 
     bool start();
@@ -26,6 +27,7 @@ private:
     bool launch(QProcess& process, int& port, const QStringList& arguments);
 
     QString m_songsDir;
+    QStringList m_options;
     QTemporaryDir m_state;
     QProcess m_server;
     QProcess m_plain;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "player/PreferenceStore.h"
+#include "settings/PreferenceStore.h"
 
 #include <optional>
 

@@ -7,15 +7,18 @@ every request with a song: the place a misbehaving redirect or playlist points
 at, which must never be asked for anything.
 
 Prints "port N" once it listens, then logs one line per request to --log
-("<behaviour> <status> <range>") and, with --plain, one line per connection.
+("<behaviour> <status> <range>"), "away for N s" when a host goes away, and,
+with --plain, one line per connection.
 Runs until killed.
 """
 import argparse
 import http.server
 import itertools
 import os
+import socket
 import socketserver
 import ssl
+import struct
 import sys
 import threading
 import time
@@ -197,6 +200,114 @@ class Handler(http.server.BaseHTTPRequestHandler):
         body = f"[playlist]\nFile1={self.plain_url(name)}\nNumberOfEntries=1\nVersion=2\n"
         self.reply(200, body.encode())
 
+    # Outages and hosts that lie about ranges. A song is sent no faster than
+    # THROTTLE bytes a second, so that the player's cache cannot hide what
+    # happens to the host.
+
+    def away_refusing(self, song, name):
+        self.away(song, name, silent=False)
+
+    def away_silent(self, song, name):
+        self.away(song, name, silent=True)
+
+    def away(self, song, name, silent):
+        """The first request of a song plays for a few seconds, then the host
+        goes away for --away-seconds: refusing (each connection reset as it
+        comes) or a black hole (connections accepted and left silent). Then
+        it answers again, ranges and all."""
+        server = self.server
+        with server.away_lock:
+            if time.monotonic() < server.away_until:
+                return self.gone(silent)
+            first = ("away", name) not in server.seen
+            server.seen.add(("away", name))
+        start, status, extra = self.honest_range(song)
+        self.headers_for(status, len(song) - start, extra)
+        deadline = time.monotonic() + server.away_after if first else None
+        for sent in self.throttled(song[start:]):
+            if deadline is not None and time.monotonic() >= deadline:
+                with server.away_lock:
+                    server.away_until = time.monotonic() + server.away_seconds
+                with open(server.log_path, "a", encoding="utf-8") as log:
+                    log.write(f"away for {server.away_seconds} s\n")
+                return self.gone(silent)
+
+    def gone(self, silent):
+        if silent:
+            # Accepted, and nothing more until the host is back.
+            while time.monotonic() < self.server.away_until:
+                time.sleep(0.2)
+        self.close_connection = True
+        self.connection.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+        self.connection.close()
+
+    def ranges_from_zero(self, song, name):
+        # Says it takes ranges, then answers a resume with the whole song.
+        self.lying(song, name, lambda: self.whole_with_ranges(song))
+
+    def ranges_416(self, song, name):
+        def refuse():
+            self.reply(416, b"", extra=[("Content-Range", f"bytes */{len(song)}")])
+        self.lying(song, name, refuse)
+
+    def ranges_short(self, song, name):
+        # A resume gets its right range in the header, and a body that stops
+        # a little way in.
+        def short():
+            start, status, extra = self.honest_range(song)
+            self.headers_for(status, len(song) - start, extra)
+            self.wfile.write(song[start : start + SHORT_BODY])
+            self.drop()
+        self.lying(song, name, short)
+
+    def lying(self, song, name, resume):
+        """The first request of a song is dropped half-way; what follows is a
+        resume, answered by resume()."""
+        first = ("lying", name) not in self.server.seen
+        self.server.seen.add(("lying", name))
+        if not first and self.headers.get("Range", "bytes=0-") != "bytes=0-":
+            return resume()
+        start, status, extra = self.honest_range(song)
+        self.headers_for(status, len(song) - start, extra)
+        half = len(song) // 2
+        for sent in self.throttled(song[start:]):
+            if first and start + sent >= half:
+                return self.drop()
+
+    def whole_with_ranges(self, song):
+        self.headers_for(200, len(song), [("Accept-Ranges", "bytes")])
+        for _ in self.throttled(song):
+            pass
+
+    def honest_range(self, song):
+        wanted = self.headers.get("Range", "")
+        extra = [("Accept-Ranges", "bytes")]
+        if not wanted.startswith("bytes="):
+            return 0, 200, extra
+        start = int(wanted[6:].split("-")[0] or 0)
+        extra.append(("Content-Range", f"bytes {start}-{len(song) - 1}/{len(song)}"))
+        return start, 206, extra
+
+    def headers_for(self, status, length, extra):
+        self.send_response(status)
+        self.send_header("Content-Type", "audio/mpeg")
+        self.send_header("Content-Length", str(length))
+        for key, value in extra:
+            self.send_header(key, value)
+        self.end_headers()
+
+    def throttled(self, body):
+        """Sends the body at THROTTLE bytes a second; yields the count sent
+        after each piece, so the caller can stop it there."""
+        piece = THROTTLE // 8
+        sent = 0
+        while sent < len(body):
+            self.wfile.write(body[sent : sent + piece])
+            self.wfile.flush()
+            sent += min(piece, len(body) - sent)
+            yield sent
+            time.sleep(piece / THROTTLE)
+
     # Redirects: chains that stay on HTTPS (same host, another port and host
     # name, up to five hops, every status that redirects), chains that must be
     # refused (a hop to plain HTTP, to another scheme, to a host whose
@@ -266,24 +377,20 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if time.monotonic() >= deadline:
             self.note(f"expired {refusal}")
             return self.reply(int(refusal), b"expired", "text/plain")
-        # Paced, so that what was fetched before the deadline is not the whole song.
-        start = 0
-        wanted = self.headers.get("Range", "")
-        if wanted.startswith("bytes="):
-            start = int(wanted[6:].split("-")[0] or 0)
-        body = song[start:]
-        self.send_response(206 if start else 200)
-        self.send_header("Content-Type", "audio/mpeg")
-        self.send_header("Accept-Ranges", "bytes")
-        self.send_header("Content-Length", str(len(body)))
-        if start:
-            self.send_header("Content-Range", f"bytes {start}-{len(song) - 1}/{len(song)}")
-        self.end_headers()
-        for offset in range(0, len(body), SIGNED_PACE):
+        # Throttled, so that what was fetched before the deadline is not the
+        # whole song.
+        start, status, extra = self.honest_range(song)
+        self.headers_for(status, len(song) - start, extra)
+        for _ in self.throttled(song[start:]):
             if dropping == "drop" and time.monotonic() >= deadline:
                 return self.drop()
-            self.wfile.write(body[offset : offset + SIGNED_PACE])
-            time.sleep(SIGNED_PACE / SIGNED_RATE)
+
+
+# A little faster than a 128 kbit/s song plays: the cache holds seconds, not
+# the whole song.
+THROTTLE = 24 * 1024
+# What a short ranged answer sends before it stops.
+SHORT_BODY = 16 * 1024
 
 
 def pieces(data):
@@ -318,13 +425,16 @@ BEHAVIOURS = {
     "m3u": Handler.m3u,
     "pls": Handler.pls,
     "hls": Handler.hls,
+    "away-refusing": Handler.away_refusing,
+    "away-silent": Handler.away_silent,
+    "ranges-from-zero": Handler.ranges_from_zero,
+    "ranges-416": Handler.ranges_416,
+    "ranges-short": Handler.ranges_short,
 }
 NO_SONG = {"to-file", "to-data"}
 
 # Redirect chains and signed addresses (see the handler).
 SIGNED_SECONDS = 5  # the test of an expired address waits this out
-SIGNED_RATE = 32 * 1024  # bytes a second, twice a 128 kbit/s song's rate
-SIGNED_PACE = 4 * 1024
 BEHAVIOURS.update({f"moved-{status}": Handler.moved(status)
                    for status in (301, 302, 303, 307, 308)})
 BEHAVIOURS.update({f"hops-{count}": Handler.hops(count) for count in range(1, 7)})
@@ -368,6 +478,10 @@ def serve(args, cert=None, key=None):
     server.plain = args.plain
     server.plain_port = args.plain_port
     server.seen = set()
+    server.away_after = args.away_after
+    server.away_seconds = args.away_seconds
+    server.away_until = 0
+    server.away_lock = threading.Lock()
     if cert:
         context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
         context.load_cert_chain(cert, key)
@@ -383,6 +497,10 @@ def main():
     parser.add_argument("--key")
     parser.add_argument("--plain", action="store_true")
     parser.add_argument("--plain-port", type=int, default=0)
+    parser.add_argument("--away-after", type=float, default=4,
+                        help="seconds of a song sent before its host goes away")
+    parser.add_argument("--away-seconds", type=float, default=20,
+                        help="how long the host then stays away")
     args = parser.parse_args()
 
     if args.plain:

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "catalogue/Catalogue.h"
-#include "player/PlayerScreenState.h"
+#include "state/PlayerScreenState.h"
 #include "support/FakeEngine.h"
-#include "views/PlayerScreen.h"
+#include "app/PlayerScreen.h"
 
 #include <QGuiApplication>
 #include <QQuickItem>

@@ -1,7 +1,7 @@
 // The rules behind the browsing views: initials, the column rule, the artist
 // rows, and how a song list follows a changing query.
-#include "player/ArtistsModel.h"
-#include "player/SongListModel.h"
+#include "models/ArtistsModel.h"
+#include "models/SongListModel.h"
 #include "views/ScreenFixture.h"
 #include "views/TileGrid.h"
 

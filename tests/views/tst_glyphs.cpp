@@ -1,6 +1,6 @@
 // Every symbol the screen shows is drawn by a bundled face, never as a box.
 #include "theme/Theme.h"
-#include "views/TavroApp.h"
+#include "app/TavroApp.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>

@@ -1,6 +1,6 @@
 // Which renderer draws the window, and what drives the ornaments with it.
 #include "ornaments/FrameTicker.h"
-#include "views/SceneGraph.h"
+#include "app/SceneGraph.h"
 #include "views/ScreenFixture.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
 // The screen's frame, track list and player bar, driven by clicks and keys.
-#include "player/SongListModel.h"
+#include "models/SongListModel.h"
 #include "views/ScreenFixture.h"
 
 #include <QSignalSpy>

@@ -1,9 +1,9 @@
 // The rules behind the player bar's readouts and buttons, without a window.
 #include "catalogue/Catalogue.h"
-#include "player/PlayerScreenState.h"
-#include "player/TimeFormat.h"
+#include "state/PlayerScreenState.h"
+#include "state/TimeFormat.h"
 #include "support/FakeEngine.h"
-#include "views/GlowItem.h"
+#include "ornaments/GlowItem.h"
 #include "views/PlayerBarFit.h"
 
 #include <QTest>
@@ -39,7 +39,7 @@ private slots:
     {
         QFETCH(qint64, us);
         QFETCH(QString, text);
-        QCOMPARE(fmt(us), text);
+        QCOMPARE(formatTime(us), text);
     }
 
     void repeatGlyphFollowsTheMode()

@@ -1,0 +1,38 @@
+#include "app/PlayerScreen.h"
+
+#include "ornaments/ScreenExposure.h"
+#include "state/PlayerScreenState.h"
+#include "theme/Theme.h"
+#include "app/SceneGraph.h"
+
+#include <QQuickWindow>
+
+void PlayerScreen::installLook()
+{
+    static const bool installed = [] {
+        Theme::install();
+        chooseSceneGraph();
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+PlayerScreen::PlayerScreen(PlayerScreenState& state)
+{
+    m_qml.setInitialProperties({{QStringLiteral("screenState"), QVariant::fromValue(&state)}});
+    // The module's qmldir, which names its QML types, lies at :/Tavro.
+    m_qml.addImportPath(QStringLiteral("qrc:/"));
+    m_qml.load(QUrl(QStringLiteral("qrc:/Tavro/views/Main.qml")));
+    const QList<QObject*> roots = m_qml.rootObjects();
+    m_window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.constFirst());
+    if (m_window) {
+        // A window manager hands a new window the keyboard; without one (a
+        // bare X session, a kiosk) nothing would, and no key would arrive.
+        m_window->requestActivate();
+        // Out of sight, the ornaments and what follows the position stop.
+        ScreenExposure::instance().watch(m_window);
+        // After the first frame, so that it does not compete with start-up.
+        QObject::connect(m_window, &QQuickWindow::frameSwapped, &state,
+                         &PlayerScreenState::prepareSearch, Qt::SingleShotConnection);
+    }
+}

@@ -1,0 +1,1120 @@
+#include "engine/MpvEngine.h"
+
+#include "engine/MpvApi.h"
+#include "engine/MpvLibrary.h"
+#include "engine/RetryPolicy.h"
+#include "settings/SettingRanges.h"
+
+#include <QFile>
+#include <QLoggingCategory>
+#include <QMetaObject>
+
+#include <algorithm>
+#include <cmath>
+#include <unistd.h>
+#include <utility>
+
+namespace {
+
+// What the engine made of libmpv's events, for diagnosis; quiet unless
+// QT_LOGGING_RULES turns it on.
+Q_LOGGING_CATEGORY(lcEngine, "tavro.engine", QtWarningMsg)
+
+// Every libmpv property the engine touches, named once.
+constexpr const char* kPause = "pause";
+constexpr const char* kTimePos = "time-pos";
+constexpr const char* kDuration = "duration";
+constexpr const char* kVolume = "volume";
+constexpr const char* kEofReached = "eof-reached";
+constexpr const char* kCacheState = "demuxer-cache-state";
+constexpr const char* kPausedForCache = "paused-for-cache";
+constexpr const char* kStreamPos = "stream-pos";
+constexpr const char* kFileSize = "file-size";
+// The network layer's own messages, as against its demuxer's or decoder's,
+// and the decoder's.
+constexpr const char* kNetworkLog = "ffmpeg";
+constexpr const char* kDecoderLogs[] = {"ffmpeg/audio", "ad"};
+// The network layer's word that it fetches the body again from its start.
+constexpr const char* kRetryFromStart = "https: Will reconnect at 0 ";
+
+enum Observed : quint64
+{
+    ObservePause = 1,
+    ObserveTimePos,
+    ObserveDuration,
+    ObserveEofReached,
+    ObserveCacheState,
+    ObservePausedForCache,
+};
+
+// After the network layer has failed once, an end of file is the song's real
+// end only if the demuxer read to within this much of the announced length:
+// the last frame and the tags after it (ID3v1, APEv2) are never read as sound.
+constexpr qint64 kTailBytes = 4096;
+
+constexpr int kStallCheckMs = 50;
+
+// A song that sounds this long after a wait ends the outage: the next one,
+// should it come, is paced from its start again.
+constexpr qint64 kBackForGoodMs = 10'000;
+
+// How long before the end of a song the next one is asked for: time enough
+// for a slow server to answer and fill a few seconds of cache, late enough
+// that a listener who skips on never pays for a song they did not hear.
+constexpr double kNextAheadSeconds = 10;
+
+struct Option
+{
+    const char* name;
+    const char* value;
+};
+
+// libmpv's options, set before it starts; the ones that depend on the
+// configuration follow in the constructor.
+constexpr Option kOptions[] = {
+    {"config", "no"},
+    {"terminal", "no"},
+    {"load-scripts", "no"},
+    {"ytdl", "no"},
+    // Built-in scripts for mpv's own window: each is a Lua state on a thread
+    // of its own, about 4 MiB for the two.
+    {"load-stats-overlay", "no"},
+    {"load-osd-console", "no"},
+    {"input-default-bindings", "no"},
+    {"video", "no"},
+    {"audio-display", "no"},
+    {"idle", "yes"},
+    // A finished song stays loaded, paused at its end: the next open then
+    // reuses the audio output instead of closing it and opening it again,
+    // which kept the automatic advance silent for half a second.
+    {"keep-open", "yes"},
+    {"audio-client-name", "tavro-fm"},
+    // The next song is opened while the current one still plays, and the
+    // audio output carries on from one to the other without draining, even
+    // across a change of sample rate (resampled instead of reopened).
+    {"prefetch-playlist", "yes"},
+    {"gapless-audio", "yes"},
+    // Without a sound device, play silently in real time rather than skip.
+    {"audio-fallback-to-null", "yes"},
+    // The song server is a peer we name: check who it is.
+    {"tls-verify", "yes"},
+    // Every song is an MP3: read each answer as one, never as a playlist
+    // (libmpv's own playlist reader, or FFmpeg's HLS one, would fetch the
+    // locations it lists, plain HTTP included) nor as anything else.
+    {"demuxer", "lavf"},
+    {"demuxer-lavf-format", "mp3"},
+    // A forward seek in an MP3 otherwise reads through the stream instead of
+    // making one ranged request.
+    {"demuxer-lavf-o", "fflags=+fastseek"},
+    // libmpv's demuxer cache holds this much ahead of and behind the position
+    // (about four minutes and one minute at 128 kbit/s); the defaults of 150
+    // and 50 MiB let one endless or padded song take hundreds of megabytes.
+    {"demuxer-max-bytes", "4MiB"},
+    {"demuxer-max-back-bytes", "1MiB"},
+    // No redirect is followed: FFmpeg would follow one from HTTPS to plain
+    // HTTP, and its protocol whitelist cannot tell the two apart (both run
+    // over tcp). A dropped or reset connection is retried at once, after 1 s
+    // and after 3 s more, with a ranged request that resumes where the song
+    // stopped, but only from a server that takes ranges: from any other the
+    // retry would start again at byte 0 and splice the song. A server that
+    // is back within about 15 s goes unnoticed while the cache plays on;
+    // a longer outage is the engine's own to wait out (see retry()).
+    {"stream-lavf-o", "max_redirects=0,reconnect=1,reconnect_streamed=0,"
+                      "reconnect_on_network_error=1,reconnect_delay_max=3"},
+    // A server that accepts but then sends nothing counts as dropped after
+    // this many seconds (and so is retried), instead of libmpv's 60.
+    {"network-timeout", "10"},
+    // The network layer's answers to its requests tell a redirect it refused
+    // (m_redirects then resolves the song's address before libmpv opens it).
+    {"msg-level", RedirectFollower::kLogLevels},
+};
+
+// Words of the network layer's errors that no wait mends: the host answered
+// and said no (a missing song, a refused redirect).
+constexpr const char* kRefusals[] = {"HTTP error 4", "Server returned 4", "edirect"};
+constexpr const char* kHttpError = "HTTP error";
+// Words of its errors when the host could not be reached or went silent.
+constexpr const char* kUnreachable[] = {"Connection",    "timed out",       "unreachable",
+                                        "resolve",       "Name or service", "Network",
+                                        "pull function", "End of file",     "session"};
+// A host that said it takes ranges and then refused one: it is asked for the
+// song from its start, read through to the place.
+constexpr const char* kRangeRefused = "HTTP error 416";
+
+const MpvApi& api = MpvLibrary::api();
+
+template <typename T> const T* valueOf(const mpv_event_property* property, mpv_format format)
+{
+    return property->format == format ? static_cast<const T*>(property->data) : nullptr;
+}
+
+const mpv_node* mapValue(const mpv_node* map, const char* key)
+{
+    if (map == nullptr || map->format != MPV_FORMAT_NODE_MAP)
+        return nullptr;
+    for (int i = 0; i < map->u.list->num; ++i) {
+        if (qstrcmp(map->u.list->keys[i], key) == 0)
+            return &map->u.list->values[i];
+    }
+    return nullptr;
+}
+
+// The process's resident memory: libmpv does not say how much its network
+// layer has taken in, nor what its demuxer holds outside the cache.
+qint64 residentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> pages = statm.read(128).split(' ');
+    return pages.size() > 1 ? pages.at(1).toLongLong() * sysconf(_SC_PAGESIZE) : 0;
+}
+
+qint64 toMicroseconds(double seconds)
+{
+    return static_cast<qint64>(std::llround(seconds * 1e6));
+}
+
+QByteArray seconds(qint64 microseconds)
+{
+    return QByteArray::number(double(microseconds) / 1e6, 'f', 3);
+}
+
+template <std::size_t N> bool mentionsAny(const QByteArray& text, const char* const (&words)[N])
+{
+    return std::any_of(std::begin(words), std::end(words),
+                       [&](const char* word) { return text.contains(word); });
+}
+
+// Milliseconds on the monotonic clock, which stands still while the machine
+// is suspended (a process stopped by a signal is the stall check's to see).
+qint64 monotonicMs()
+{
+    static const QElapsedTimer clock = [] {
+        QElapsedTimer started;
+        started.start();
+        return started;
+    }();
+    return clock.elapsed();
+}
+
+} // namespace
+
+void MpvEngine::HandleDeleter::operator()(mpv_handle* handle) const
+{
+    api.setWakeupCallback(handle, nullptr, nullptr);
+    api.terminateDestroy(handle);
+}
+
+MpvEngine::MpvEngine(const Config& config, QObject* parent)
+    : AudioEngine(parent), m_stall(monotonicMs), m_redirects(config.caFile)
+{
+    Q_ASSERT_X(MpvLibrary::isLoaded(), "MpvEngine", "MpvLibrary::load() must succeed first");
+    m_stallCheck.setInterval(kStallCheckMs);
+    connect(&m_stallCheck, &QTimer::timeout, this, &MpvEngine::checkStall);
+    m_retry.setSingleShot(true);
+    connect(&m_retry, &QTimer::timeout, this, &MpvEngine::retry);
+    mpv_handle* handle = api.create();
+    if (handle == nullptr) {
+        m_problem = QStringLiteral("TAVRO FM cannot play music: mpv_create failed in %1.")
+                        .arg(QLatin1StringView(MpvLibrary::kFileName));
+        return;
+    }
+    m_mpv.reset(handle);
+
+    for (const Option& option : kOptions)
+        api.setOptionString(handle, option.name, option.value);
+    if (!config.audioOutput.isEmpty())
+        api.setOptionString(handle, "ao", config.audioOutput.toUtf8().constData());
+    const QString trust = m_trust.write(config.caFile);
+    if (!trust.isEmpty())
+        api.setOptionString(handle, "tls-ca-file", trust.toUtf8().constData());
+
+    if (const int error = api.initialize(handle); error < 0) {
+        m_problem = QStringLiteral("TAVRO FM cannot play music: mpv_initialize failed in %1 (%2).")
+                        .arg(QLatin1StringView(MpvLibrary::kFileName),
+                             QString::fromUtf8(api.errorString(error)));
+        m_mpv.reset();
+        return;
+    }
+    api.observeProperty(handle, ObservePause, kPause, MPV_FORMAT_FLAG);
+    api.observeProperty(handle, ObserveTimePos, kTimePos, MPV_FORMAT_DOUBLE);
+    api.observeProperty(handle, ObserveDuration, kDuration, MPV_FORMAT_DOUBLE);
+    api.observeProperty(handle, ObserveEofReached, kEofReached, MPV_FORMAT_FLAG);
+    api.observeProperty(handle, ObserveCacheState, kCacheState, MPV_FORMAT_NODE);
+    api.observeProperty(handle, ObservePausedForCache, kPausedForCache, MPV_FORMAT_FLAG);
+    // Warnings and errors of the network layer tell a cut stream from one
+    // that ended, and a reconnecting source from a dead one; at the levels
+    // set above.
+    api.requestLogMessages(handle, "terminal-default");
+    api.setWakeupCallback(handle, &MpvEngine::onWakeup, this);
+}
+
+MpvEngine::~MpvEngine() = default;
+
+void MpvEngine::onWakeup(void* self)
+{
+    // Called on a libmpv thread: only hand over to the GUI thread, once.
+    auto* engine = static_cast<MpvEngine*>(self);
+    if (!engine->m_wakePending.exchange(true))
+        QMetaObject::invokeMethod(engine, &MpvEngine::drain, Qt::QueuedConnection);
+}
+
+void MpvEngine::drain()
+{
+    m_wakePending = false;
+    if (!m_mpv)
+        return;
+    for (;;) {
+        const mpv_event* event = api.waitEvent(m_mpv.get(), 0);
+        if (event->event_id == MPV_EVENT_NONE)
+            break;
+        handle(*event);
+    }
+}
+
+void MpvEngine::handle(const mpv_event& event)
+{
+    switch (event.event_id) {
+    case MPV_EVENT_COMMAND_REPLY:
+    case MPV_EVENT_SET_PROPERTY_REPLY:
+    case MPV_EVENT_GET_PROPERTY_REPLY: {
+        const Reply reply = m_replies.take(event.reply_userdata);
+        if (reply) {
+            const mpv_node* result = nullptr;
+            if (event.event_id == MPV_EVENT_COMMAND_REPLY)
+                result = &static_cast<mpv_event_command*>(event.data)->result;
+            else if (event.event_id == MPV_EVENT_GET_PROPERTY_REPLY)
+                result = valueOf<mpv_node>(static_cast<mpv_event_property*>(event.data),
+                                           MPV_FORMAT_NODE);
+            reply(event.error, result);
+        }
+        break;
+    }
+    case MPV_EVENT_START_FILE:
+        if (static_cast<mpv_event_start_file*>(event.data)->playlist_entry_id == m_entry) {
+            m_entryStarted = true;
+            m_stall.reset();
+        }
+        break;
+    case MPV_EVENT_LOG_MESSAGE:
+        onLogMessage(event);
+        break;
+    case MPV_EVENT_FILE_LOADED:
+        if (m_lengthUnasked)
+            askDuration();
+        break;
+    case MPV_EVENT_PLAYBACK_RESTART:
+        if (m_entryStarted) {
+            m_restarted = true;
+            m_heard = true;
+            m_stall.positionMoved();
+            // A seek moves the stream's position: count from here.
+            forgetBytesRead();
+            if (waiting())
+                endWaiting("resumed");
+            updatePlaying();
+        }
+        break;
+    case MPV_EVENT_END_FILE:
+        onEndFile(event);
+        break;
+    case MPV_EVENT_PROPERTY_CHANGE:
+        onPropertyChange(event);
+        break;
+    default:
+        break;
+    }
+}
+
+void MpvEngine::onPropertyChange(const mpv_event& event)
+{
+    const auto* property = static_cast<mpv_event_property*>(event.data);
+    const bool hasValue = property->format != MPV_FORMAT_NONE;
+    switch (event.reply_userdata) {
+    case ObservePause:
+        m_paused = hasValue && *static_cast<int*>(property->data) != 0;
+        m_stall.positionMoved();
+        updatePlaying();
+        break;
+    case ObserveTimePos:
+        // A replaced item may still report its position: wait for the new one.
+        if (hasValue && m_entryStarted) {
+            m_stall.positionMoved();
+            reportPosition(toMicroseconds(*static_cast<double*>(property->data)));
+            syncNext();
+        }
+        break;
+    case ObserveDuration:
+        if (hasValue && m_entryStarted)
+            reportDuration(toMicroseconds(*static_cast<double*>(property->data)));
+        break;
+    case ObserveEofReached:
+        // The song rests at its end until a seek restarts it or another opens.
+        if (hasValue && *static_cast<int*>(property->data) != 0 && m_entryStarted) {
+            m_restarted = false;
+            updatePlaying();
+            onEnd();
+        }
+        break;
+    case ObserveCacheState:
+        if (m_entryStarted) {
+            onCacheState(valueOf<mpv_node>(property, MPV_FORMAT_NODE));
+            syncNext();
+        }
+        break;
+    case ObservePausedForCache:
+        m_pausedForCache = hasValue && *static_cast<int*>(property->data) != 0;
+        m_stall.positionMoved();
+        break;
+    default:
+        break;
+    }
+}
+
+void MpvEngine::onEndFile(const mpv_event& event)
+{
+    const auto* end = static_cast<mpv_event_end_file*>(event.data);
+    if (end->playlist_entry_id != m_entry || !m_entryStarted)
+        return;
+    if (end->reason == MPV_END_FILE_REASON_STOP) {
+        // Stopped on purpose, before its load was even answered.
+        m_entryStarted = false;
+        m_restarted = false;
+        updatePlaying();
+        return;
+    }
+    // Once the item is gone, what it read can no longer be asked: after a
+    // network failure its end is taken for a cut.
+    const bool whole =
+        end->reason == MPV_END_FILE_REASON_EOF && end->error == 0 && !m_transportFault;
+    qCInfo(lcEngine) << "entry" << m_entry << "ended" << (whole ? "whole" : "cut") << "- reason"
+                     << end->reason << "error" << api.errorString(end->error) << "transport fault"
+                     << m_transportFault;
+    if (whole && !m_next.isEmpty()) {
+        joinNext();
+        return;
+    }
+    // libmpv goes on to an appended entry; a cut song is no reason to.
+    if (m_nextEntry != -1)
+        stopItem();
+    m_entryStarted = false;
+    m_restarted = false;
+    updateStallCheck();
+    const auto fail = [this] {
+        interrupt(retryable() ? Interruption::Cut : Interruption::Failed,
+                  "it could not be fetched");
+    };
+    if (whole) {
+        updatePlaying();
+        reportCompleted(true);
+    } else if (waiting()) {
+        // A try that failed: the next one is already due.
+        m_dropped = true;
+    } else if (!m_heard) {
+        // Why it never sounded may be told by log lines queued behind the end
+        // (libmpv hands out its events first): a refused redirect opens it
+        // where its address leads instead.
+        QMetaObject::invokeMethod(
+            this,
+            [this, fail, generation = m_generation] {
+                if (generation == m_generation)
+                    fail();
+            },
+            Qt::QueuedConnection);
+    } else {
+        fail();
+    }
+}
+
+// libmpv has gone on from a song that ended whole to the entry after it,
+// normally the one appended for the next song. The new song sounds on from
+// the old one: playing stays as it is, and the new song's own reports count
+// from its start event on.
+void MpvEngine::joinNext()
+{
+    const QByteArray next = std::exchange(m_next, {});
+    const bool appended = m_nextEntry != -1 && m_nextEntryUrl == next;
+    const qint64 entry = m_nextEntry;
+    forgetNext();
+    forgetReceived();
+    m_entryStarted = false;
+    m_takenUp = false;
+    updateStallCheck();
+    m_lengthUnasked = true;
+    m_location = next;
+    m_heard = false;
+    m_rangesRefused = false;
+    if (appended) {
+        qCDebug(lcEngine) << "joined the next song as entry" << entry << next;
+        m_entry = entry;
+    } else {
+        // It went on to an entry that was being replaced as the song ended:
+        // the song that should follow takes its place, after a short silence.
+        qCDebug(lcEngine) << "the next song was not appended in time; opening" << next;
+        m_entry = -1;
+        load(next, true);
+    }
+    reportJoin();
+}
+
+void MpvEngine::onLogMessage(const mpv_event& event)
+{
+    const auto* message = static_cast<mpv_event_log_message*>(event.data);
+    onRedirectSign(m_redirects.read(message->prefix, message->text));
+    // The finer lines are only for the redirect follower.
+    if (!m_entryStarted || message->log_level > MPV_LOG_LEVEL_WARN)
+        return;
+    const bool error = message->log_level <= MPV_LOG_LEVEL_ERROR;
+    if (qstrcmp(message->prefix, kNetworkLog) == 0) {
+        m_stall.networkTrouble();
+        // A retry from the first byte fetches the body whole again: the
+        // failure before it (often the teardown of the song just replaced,
+        // whose messages trail in) leaves nothing missing or spliced.
+        if (qstrncmp(message->text, kRetryFromStart, qstrlen(kRetryFromStart)) == 0)
+            m_transportFault = false;
+        else
+            m_transportFault = m_transportFault || error;
+        // FFmpeg gives a host's refusal (HTTP error 404) as a warning, among
+        // warnings that only tell of its retries.
+        const QByteArray text = QByteArray(message->text).trimmed();
+        if (error || text.contains(kHttpError))
+            m_lastFault = text;
+        qCInfo(lcEngine).noquote() << (error ? "transport fault:" : "transport warning:")
+                                   << QByteArray(message->text).trimmed();
+        if (error && m_lastFault.contains(kRangeRefused))
+            m_rangesRefused = true;
+    }
+    for (const char* decoder : kDecoderLogs) {
+        if (error && qstrcmp(message->prefix, decoder) == 0)
+            m_stall.decoderFailed();
+    }
+}
+
+void MpvEngine::onCacheState(const mpv_node* state)
+{
+    const auto flag = [state](const char* key) {
+        const mpv_node* value = mapValue(state, key);
+        return value != nullptr && value->format == MPV_FORMAT_FLAG && value->u.flag != 0;
+    };
+    const mpv_node* end = mapValue(state, "cache-end");
+    const double cacheEnd =
+        end != nullptr && end->format == MPV_FORMAT_DOUBLE ? end->u.double_ : -1;
+    if (cacheEnd != m_cacheEnd) {
+        m_cacheEnd = cacheEnd;
+        m_stall.dataArrived();
+        forgetBytesRead();
+    }
+    m_demuxerBusy = state != nullptr && !flag("idle") && !flag("eof");
+    const bool receivedAll = flag("eof");
+    if (receivedAll && !m_receivedAll && m_transportFault) {
+        // A fault the network layer recovered from (a ranged resume) leaves
+        // the song whole: once that is known, it joins the next one as any.
+        checkReadWhole("was read to its end after a transport fault", [this] {
+            m_transportFault = false;
+            syncNext();
+        });
+    }
+    m_receivedAll = receivedAll;
+    updateStallCheck();
+}
+
+// libmpv reports the end of what it received as an end of file, whether the
+// server finished the body or dropped it. A body that arrived without the
+// network layer failing is complete, whatever the song's estimated length
+// (estimates of VBR songs without a header are far off); after a failure,
+// only a body read to within its last frame of the announced length is (the
+// server took a ranged request and the song resumed). A chunked body that
+// failed has no announced length and never counts.
+void MpvEngine::onEnd()
+{
+    // A song taken up again after a cut ends only when read to its end: its
+    // fault may be told after the end of what it received.
+    // So does a song whose host redirects: its signed location may expire.
+    if (!m_transportFault && !m_takenUp && !m_redirects.redirects(m_location)) {
+        qCDebug(lcEngine) << "entry" << m_entry << "reached its end, received whole";
+        reportCompleted(true);
+        return;
+    }
+    checkReadWhole(
+        "reached its end after a transport fault", [this] { reportCompleted(true); },
+        [this] { interrupt(Interruption::Cut, "its host stopped sending it"); });
+}
+
+void MpvEngine::checkReadWhole(const char* when, std::function<void()> whole,
+                               std::function<void()> short_)
+{
+    // Gone stale with a seek, an open or a cut; two checks may be under way.
+    const quint64 check = m_endCheck;
+    const auto bytes = [](const mpv_node* value) {
+        return value != nullptr && value->format == MPV_FORMAT_INT64 ? value->u.int64 : -1;
+    };
+    ask(kFileSize, [=, this](const mpv_node* sizeValue) {
+        ask(kStreamPos, [=, this, size = bytes(sizeValue)](const mpv_node* read) {
+            if (check != m_endCheck || !m_entryStarted)
+                return;
+            const bool readWhole = size > 0 && bytes(read) >= 0 && size - bytes(read) <= kTailBytes;
+            qCInfo(lcEngine) << "entry" << m_entry << when << "-" << bytes(read) << "of" << size
+                             << "bytes read:" << (readWhole ? "whole" : "not taken as whole");
+            if (readWhole)
+                whole();
+            else if (short_)
+                short_();
+        });
+    });
+}
+
+// Asks libmpv for a property without waiting; then runs with its value, or
+// with none when it has none.
+void MpvEngine::ask(const char* name, std::function<void(const mpv_node* value)> then)
+{
+    if (!m_mpv)
+        return;
+    const quint64 id = expect([then = std::move(then)](int error, const mpv_node* value) {
+        then(error >= 0 ? value : nullptr);
+    });
+    if (api.getPropertyAsync(m_mpv.get(), id, name, MPV_FORMAT_NODE) < 0)
+        m_replies.remove(id);
+}
+
+void MpvEngine::askDuration()
+{
+    // A song joined on from one of the same length changes no observed
+    // value, so its length is asked for once it has loaded.
+    m_lengthUnasked = false;
+    ask(kDuration, [this, entry = m_entry](const mpv_node* value) {
+        if (entry == m_entry && value != nullptr && value->format == MPV_FORMAT_DOUBLE)
+            reportDuration(toMicroseconds(value->u.double_));
+    });
+}
+
+// The check runs only while the song could stall: it plays, and not all of
+// it is in the cache yet (a body that ended after a fault may be short). A
+// paused or wholly received song wakes nobody.
+void MpvEngine::updateStallCheck()
+{
+    const bool possible =
+        m_entryStarted && m_restarted && !m_paused && (!m_receivedAll || m_transportFault);
+    if (possible == m_stallCheck.isActive())
+        return;
+    qCDebug(lcEngine) << "stall check" << (possible ? "on" : "off") << "- started" << m_entryStarted
+                      << "sounding" << m_restarted << "paused" << m_paused << "received all"
+                      << m_receivedAll << "transport fault" << m_transportFault;
+    if (possible) {
+        m_stall.positionMoved();
+        m_stallCheck.start();
+    } else {
+        m_stallCheck.stop();
+    }
+}
+
+void MpvEngine::checkStall()
+{
+    StallDetector::Situation situation;
+    situation.restarted = m_restarted;
+    situation.paused = m_paused;
+    situation.pausedForCache = m_pausedForCache;
+    situation.demuxerBusy = m_demuxerBusy;
+    if (m_demuxerBusy && m_restarted)
+        askBytesRead();
+    situation.readStuck = m_bytesAtData >= 0 && m_bytesRead == m_bytesAtData;
+    if (m_demuxerBusy && situation.readStuck)
+        situation.residentGrowth = residentBytes() - m_residentAtData;
+    const StallDetector::Verdict verdict = m_stall.check(situation);
+    if (m_stall.lastGapMs() > 0)
+        qCInfo(lcEngine) << "the process was stopped for" << m_stall.lastGapMs() / 1000.0
+                         << "s; the stall check does not count it";
+    switch (verdict) {
+    case StallDetector::Verdict::Fine:
+        break;
+    case StallDetector::Verdict::Frozen:
+        interrupt(Interruption::Cut, "the position stands still and no data comes");
+        break;
+    case StallDetector::Verdict::Junk:
+        interrupt(Interruption::Failed, "memory grows while no sound comes in");
+        break;
+    case StallDetector::Verdict::Undecodable:
+        interrupt(Interruption::Failed, "the decoder keeps failing");
+        break;
+    }
+}
+
+void MpvEngine::stopItem()
+{
+    m_entry = -1;
+    m_entryStarted = false;
+    m_restarted = false;
+    updateStallCheck();
+    // Stopping empties libmpv's playlist: nothing appended plays on. With
+    // nothing loaded its audio output is released, so a wait costs nothing.
+    forgetNext();
+    const char* args[] = {"stop", nullptr};
+    command(args);
+}
+
+void MpvEngine::interrupt(Interruption why, const char* what)
+{
+    ++m_endCheck;
+    stopItem();
+    m_dropped = true;
+    qCInfo(lcEngine).noquote() << "song" << m_location << "stopped at" << seconds(position())
+                               << "s:" << what;
+    if (why == Interruption::Cut && m_wanted) {
+        beginWaiting();
+        return;
+    }
+    m_wanted = false;
+    updatePlaying();
+    emit interrupted(why);
+}
+
+// A host that stopped answering may come back; one that answered no, or
+// whose certificate failed before the song was ever heard, will not.
+bool MpvEngine::retryable() const
+{
+    if (m_lastFault.contains(kRangeRefused))
+        return true;
+    // A signed location that expired: its address leads to a fresh one.
+    if (m_redirects.redirects(m_location) && RedirectFollower::expired(m_lastFault))
+        return true;
+    if (mentionsAny(m_lastFault, kRefusals))
+        return false;
+    if (m_heard)
+        return true;
+    // Never heard: only a host that could not be reached is waited for; a
+    // body that is no song (a playlist) or a certificate that fails is not.
+    return mentionsAny(m_lastFault, kUnreachable);
+}
+
+void MpvEngine::beginWaiting()
+{
+    // A host that answers and then drops the song again at once has not
+    // come back: its outage goes on at the pace it had reached.
+    if (!m_sinceResumed.isValid() || m_sinceResumed.elapsed() >= kBackForGoodMs) {
+        m_outage.start();
+        m_tries = 0;
+    }
+    qCInfo(lcEngine).noquote() << "waiting for the host of" << m_location << "to answer again";
+    reportWaiting(true);
+    updatePlaying();
+    emit interrupted(Interruption::Cut);
+    scheduleRetry();
+}
+
+// The listener asks for a song that stopped short: it waits for its host
+// from now on, the first try at once.
+void MpvEngine::waitAgain()
+{
+    qCInfo(lcEngine).noquote() << "play: opening" << m_location << "again at" << seconds(position())
+                               << "s";
+    m_outage.start();
+    m_tries = 0;
+    reportWaiting(true);
+    updatePlaying();
+    m_retry.start(0);
+}
+
+void MpvEngine::endWaiting(const char* how)
+{
+    m_retry.stop();
+    m_sinceResumed.start();
+    qCInfo(lcEngine).noquote() << how << "at" << seconds(position()) << "s after waiting"
+                               << m_outage.elapsed() / 1000.0 << "s and" << m_tries << "tries";
+    reportWaiting(false);
+}
+
+void MpvEngine::scheduleRetry()
+{
+    const std::optional<qint64> delay = RetryPolicy::delayMs(m_outage.elapsed(), m_tries);
+    if (!delay) {
+        endWaiting("gave up");
+        stopItem();
+        m_wanted = false;
+        updatePlaying();
+        emit interrupted(Interruption::GaveUp);
+        return;
+    }
+    m_retry.start(int(*delay));
+}
+
+void MpvEngine::retry()
+{
+    ++m_tries;
+    qCInfo(lcEngine).noquote() << "try" << m_tries << "after waiting" << m_outage.elapsed() / 1000.0
+                               << "s for" << m_location;
+    reopen();
+    scheduleRetry();
+}
+
+void MpvEngine::reopen()
+{
+    const qint64 at = position();
+    forgetItem();
+    m_takenUp = true;
+    // A host may say it takes ranges and answer a resume with the song from
+    // its start (or not at all): every other try, and every try once it has
+    // refused a range, reads the song through to the place instead.
+    const bool readThrough = m_rangesRefused || m_tries % 2 == 0;
+    load(m_location, m_wanted, {}, at, readThrough);
+}
+
+void MpvEngine::onRedirectSign(const RedirectFollower::Sign& sign)
+{
+    switch (sign.kind) {
+    case RedirectFollower::Sign::Refused:
+        // libmpv refused the song's first redirect: its host is known to
+        // redirect from now on, and the song opens where its address leads.
+        if (sign.location == m_location && !m_loading && !m_heard) {
+            qCInfo(lcEngine).noquote() << "opening" << m_location << "where it leads";
+            reopen();
+        }
+        break;
+    case RedirectFollower::Sign::Expired:
+        // The signed location stopped being honoured: the song is taken up
+        // again from where its address leads now (at once when wanted, else
+        // at play), the one way any song stopped short is.
+        if (m_entryStarted && !m_loading && m_redirects.redirects(m_location))
+            interrupt(Interruption::Cut, "its signed location expired");
+        break;
+    case RedirectFollower::Sign::None:
+        break;
+    }
+}
+
+// How far the demuxer has read the stream, in bytes: the first answer after
+// it last took in sound is the base that later answers are measured from.
+void MpvEngine::askBytesRead()
+{
+    if (m_askingBytes)
+        return;
+    m_askingBytes = true;
+    ask(kStreamPos, [this, epoch = m_bytesEpoch](const mpv_node* value) {
+        m_askingBytes = false;
+        if (epoch != m_bytesEpoch || value == nullptr || value->format != MPV_FORMAT_INT64)
+            return;
+        m_bytesRead = value->u.int64;
+        if (m_bytesAtData < 0)
+            m_bytesAtData = m_bytesRead;
+    });
+}
+
+void MpvEngine::forgetBytesRead()
+{
+    ++m_bytesEpoch;
+    m_bytesRead = -1;
+    m_bytesAtData = -1;
+    m_residentAtData = residentBytes();
+}
+
+void MpvEngine::forgetReceived()
+{
+    m_transportFault = false;
+    m_lastFault.clear();
+    m_stall.reset();
+    forgetBytesRead();
+    m_cacheEnd = -1;
+    m_demuxerBusy = false;
+    m_receivedAll = false;
+    ++m_endCheck;
+}
+
+void MpvEngine::forgetItem()
+{
+    m_dropped = false;
+    m_takenUp = false;
+    m_entry = -1;
+    m_entryStarted = false;
+    m_restarted = false;
+    forgetReceived();
+    updateStallCheck();
+    // The replacing load empties libmpv's playlist, appended entry and all.
+    forgetNext();
+}
+
+void MpvEngine::forgetNext()
+{
+    m_nextEntry = -1;
+    m_nextEntryUrl.clear();
+}
+
+void MpvEngine::updatePlaying()
+{
+    reportPlaying(waiting() || (m_restarted && !m_paused));
+    updateStallCheck();
+}
+
+quint64 MpvEngine::expect(Reply reply)
+{
+    const quint64 id = m_nextReply++;
+    if (reply)
+        m_replies.insert(id, std::move(reply));
+    return id;
+}
+
+void MpvEngine::command(const char** args, Reply reply)
+{
+    if (!m_mpv)
+        return;
+    const quint64 id = expect(std::move(reply));
+    if (api.commandAsync(m_mpv.get(), id, args) < 0) {
+        if (const Reply refused = m_replies.take(id))
+            refused(MPV_ERROR_INVALID_PARAMETER, nullptr);
+    }
+}
+
+void MpvEngine::send(Held::Kind kind, std::function<void()> operation)
+{
+    if (kind == Held::Open && m_loading) {
+        // The item still loading, and whatever was asked of it, is replaced
+        // before it ever sounds: only the settings asked meanwhile go on.
+        m_held.removeIf([](const Held& held) { return held.kind != Held::Setting; });
+    }
+    if (m_loading) {
+        m_held.append({kind, std::move(operation)});
+        return;
+    }
+    operation();
+}
+
+bool MpvEngine::openHeld() const
+{
+    return std::any_of(m_held.cbegin(), m_held.cend(),
+                       [](const Held& held) { return held.kind == Held::Open; });
+}
+
+void MpvEngine::sendHeld()
+{
+    // An open among them starts loading again and keeps the rest waiting.
+    while (!m_loading && !m_held.isEmpty())
+        m_held.takeFirst().operation();
+}
+
+void MpvEngine::setFlag(const char* name, bool value)
+{
+    if (!m_mpv)
+        return;
+    int flag = value ? 1 : 0;
+    api.setPropertyAsync(m_mpv.get(), 0, name, MPV_FORMAT_FLAG, &flag);
+}
+
+void MpvEngine::open(const QString& url, bool play, Done done)
+{
+    qCDebug(lcEngine) << "open" << url << (play ? "playing" : "paused");
+    if (waiting())
+        endWaiting("left for another song");
+    m_sinceResumed.invalidate();
+    m_rangesRefused = false;
+    m_location = url.toUtf8();
+    m_wanted = play;
+    m_heard = false;
+    m_next.clear();
+    m_refusedNext.clear();
+    forgetItem();
+    m_lengthUnasked = false;
+    reportPlaying(false);
+    reportCompleted(false);
+    reportPosition(0);
+    reportDuration(0);
+    load(m_location, play, std::move(done));
+}
+
+void MpvEngine::load(const QByteArray& location, bool play, Done done, qint64 startUs,
+                     bool readThrough)
+{
+    ++m_generation;
+    // One item loads at a time: a burst of opens (a held next key, a soak
+    // of clicks) asks libmpv for the first and the last, not for every one.
+    send(Held::Open, [this, location, play, startUs, readThrough, done = std::move(done)] {
+        if (!m_mpv)
+            return;
+        m_loading = true;
+        setFlag(kPause, !play);
+        m_redirects.locate(RedirectFollower::Current, location,
+                           [this, done, startUs, readThrough](const QByteArray& found) {
+                               loadFile(found, done, startUs, readThrough);
+                           });
+    });
+}
+
+// Hands libmpv the location of the item being loaded once it is known: at
+// once for an address whose host does not redirect.
+void MpvEngine::loadFile(const QByteArray& location, const Done& done, qint64 startUs,
+                         bool readThrough)
+{
+    if (location.isEmpty()) {
+        // Refused (logged), or its host could not be asked.
+        m_loading = false;
+        if (!openHeld()) {
+            if (waiting())
+                m_dropped = true; // a failed try: the next one is due
+            else
+                interrupt(Interruption::Failed, "its address could not be followed");
+            if (done)
+                done(false);
+        }
+        sendHeld();
+        return;
+    }
+    // Taken up again where it was heard: one ranged request (fastseek), or
+    // from a host that takes no ranges, a read through to there rather than
+    // the song again from its start.
+    QByteArray start = "start=" + seconds(startUs);
+    if (startUs > 0)
+        start += ",force-seekable=yes";
+    if (startUs > 0 && readThrough)
+        start += ",stream-lavf-o-append=seekable=0";
+    const char* args[] = {"loadfile", location.constData(), "replace", start.constData(), nullptr};
+    command(args, [this, done](int error, const mpv_node* result) {
+        m_loading = false;
+        if (!openHeld()) {
+            const mpv_node* entry = mapValue(result, "playlist_entry_id");
+            if (error >= 0 && entry != nullptr && entry->format == MPV_FORMAT_INT64)
+                m_entry = entry->u.int64;
+            if (done)
+                done(error >= 0);
+        }
+        sendHeld();
+        syncNext();
+    });
+}
+
+void MpvEngine::play()
+{
+    m_wanted = true;
+    if (waiting()) {
+        // The listener will not wait for the pace of the tries.
+        m_retry.start(0);
+        return;
+    }
+    if (m_dropped) {
+        waitAgain();
+        return;
+    }
+    send(Held::ForItem, [this] { setFlag(kPause, false); });
+}
+
+void MpvEngine::pause()
+{
+    m_wanted = false;
+    if (waiting()) {
+        // No more tries: the song stays where it was heard until play.
+        endWaiting("paused");
+        stopItem();
+        m_dropped = true;
+        updatePlaying();
+        return;
+    }
+    send(Held::ForItem, [this] { setFlag(kPause, true); });
+}
+
+void MpvEngine::seek(qint64 positionUs)
+{
+    ++m_endCheck;
+    forgetBytesRead();
+    reportCompleted(false);
+    if (m_dropped) {
+        // Nothing is loaded: the song is taken up again from there.
+        reportPosition(positionUs);
+        if (waiting())
+            m_retry.start(0);
+        return;
+    }
+    send(Held::ForItem, [this, seconds = QByteArray::number(positionUs / 1e6, 'f', 6)] {
+        const char* args[] = {"seek", seconds.constData(), "absolute", nullptr};
+        command(args);
+    });
+}
+
+void MpvEngine::setVolume(double percent)
+{
+    send(Held::Setting, [this, percent]() mutable {
+        if (m_mpv)
+            api.setPropertyAsync(m_mpv.get(), 0, kVolume, MPV_FORMAT_DOUBLE, &percent);
+    });
+}
+
+QString MpvEngine::bassFilter(int level)
+{
+    const int gain = kBassGains.at(clampedBass(level));
+    return gain == 0 ? QString() : QStringLiteral("bass=g=%1:f=140:w=0.5").arg(gain);
+}
+
+void MpvEngine::setBassBoost(int level, Done done)
+{
+    setEngineProperty(QStringLiteral("af"), bassFilter(level), std::move(done));
+}
+
+void MpvEngine::setEngineProperty(const QString& name, const QString& value, Done done)
+{
+    send(Held::Setting, [this, key = name.toUtf8(), text = value.toUtf8(), done = std::move(done)] {
+        if (!m_mpv)
+            return;
+        const char* data = text.constData();
+        const quint64 id = expect([done](int error, const mpv_node*) {
+            if (done)
+                done(error >= 0);
+        });
+        if (api.setPropertyAsync(m_mpv.get(), id, key.constData(), MPV_FORMAT_STRING, &data) < 0)
+            m_replies.take(id)(MPV_ERROR_INVALID_PARAMETER, nullptr);
+    });
+}
+
+void MpvEngine::setNext(const QString& url)
+{
+    m_next = url.toUtf8();
+    syncNext();
+}
+
+// Near the end of a song received whole: what is left to play is in the
+// cache, up to its end. Judged from the cache rather than from the length,
+// which libmpv only estimates for some songs. A song whose fetch failed on
+// the way is not followed until its end is known to be its real one.
+bool MpvEngine::nearTheEnd() const
+{
+    return m_entryStarted && m_receivedAll && !m_transportFault && m_cacheEnd >= 0 &&
+           m_cacheEnd - position() / 1e6 <= kNextAheadSeconds;
+}
+
+void MpvEngine::syncNext()
+{
+    // One change of libmpv's playlist at a time; an open in flight decides
+    // what the playlist holds.
+    if (!m_mpv || m_loading || m_appending)
+        return;
+    const bool wanted = !m_next.isEmpty() && m_next != m_refusedNext && nearTheEnd();
+    if (m_nextEntry != -1 && (!wanted || m_nextEntryUrl != m_next)) {
+        // The playlist holds the current entry and this one: clearing it
+        // drops this one and cancels its fetch.
+        qCDebug(lcEngine) << "dropping the appended entry" << m_nextEntry;
+        const char* args[] = {"playlist-clear", nullptr};
+        command(args);
+        forgetNext();
+    }
+    if (m_nextEntry != -1 || !wanted)
+        return;
+    m_appending = true;
+    m_redirects.locate(
+        RedirectFollower::Next, m_next,
+        [this, url = m_next, generation = m_generation](const QByteArray& location) {
+            if (location.isEmpty() || generation != m_generation || url != m_next) {
+                // Refused: the song is opened (and refused again) when its turn comes.
+                if (location.isEmpty())
+                    m_refusedNext = url;
+                m_appending = false;
+                return;
+            }
+            qCDebug(lcEngine) << "appending the next song" << url << "from" << location;
+            const char* args[] = {"loadfile", location.constData(), "append", nullptr};
+            command(args, [this, url, generation](int error, const mpv_node* result) {
+                m_appending = false;
+                const mpv_node* entry = mapValue(result, "playlist_entry_id");
+                if (generation == m_generation && error >= 0 && entry != nullptr &&
+                    entry->format == MPV_FORMAT_INT64) {
+                    m_nextEntry = entry->u.int64;
+                    m_nextEntryUrl = url;
+                    qCDebug(lcEngine) << "appended the next song as entry" << m_nextEntry;
+                }
+                syncNext();
+            });
+        });
+}

@@ -1,0 +1,192 @@
+#pragma once
+
+#include "engine/AudioEngine.h"
+#include "engine/RedirectFollower.h"
+#include "engine/StallDetector.h"
+#include "engine/TrustBundle.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QTimer>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+struct mpv_handle;
+struct mpv_event;
+struct mpv_node;
+
+// The one engine that speaks to libmpv. libmpv is loaded at run time, so the
+// program can say what is wrong instead of failing in the loader.
+class MpvEngine final : public AudioEngine
+{
+    Q_OBJECT
+
+public:
+    struct Config
+    {
+        QString caFile;      // trusted besides the system store; empty for none
+        QString audioOutput; // libmpv's "ao"; empty for its own choice
+    };
+
+    explicit MpvEngine(const Config& config, QObject* parent = nullptr);
+    ~MpvEngine() override;
+
+    // False when libmpv refused to start (the operations then do nothing);
+    // problem() then names the call that failed.
+    bool isValid() const { return m_mpv != nullptr; }
+    QString problem() const { return m_problem; }
+
+    void open(const QString& url, bool play, Done done = {}) override;
+    void play() override;
+    void pause() override;
+    void seek(qint64 positionUs) override;
+    void setVolume(double percent) override;
+    void setBassBoost(int level, Done done = {}) override;
+    // The audio filter of a bass level: a low shelf at 140 Hz, none at 0.
+    static QString bassFilter(int level);
+    void setEngineProperty(const QString& name, const QString& value, Done done = {});
+    void setNext(const QString& url) override;
+
+private:
+    using Reply = std::function<void(int error, const mpv_node* result)>;
+    // An operation asked while an item is loading, sent once it has loaded.
+    struct Held
+    {
+        enum Kind
+        {
+            Open,    // replaces the item
+            ForItem, // play, pause, seek: moot once the item is replaced
+            Setting, // volume, filter: outlive any item
+        };
+        Kind kind;
+        std::function<void()> operation;
+    };
+    struct HandleDeleter
+    {
+        void operator()(mpv_handle* handle) const;
+    };
+
+    static void onWakeup(void* self);
+    void drain();
+    void handle(const mpv_event& event);
+    void onPropertyChange(const mpv_event& event);
+    void onEndFile(const mpv_event& event);
+    void onLogMessage(const mpv_event& event);
+    void onCacheState(const mpv_node* state);
+    void onEnd();
+    // Asks libmpv whether the item's body was read to within its last frame
+    // of the announced length; then runs with the answer, unless the item
+    // changed meanwhile.
+    void checkReadWhole(const char* when, std::function<void()> whole,
+                        std::function<void()> short_ = {});
+    void checkStall();
+    void updateStallCheck();
+    // Stops libmpv's item: it reads no more, and its audio output rests.
+    void stopItem();
+    // The item stopped short of its end: waited for while the listener
+    // wants it and its host may come back, else shown paused.
+    void interrupt(Interruption why, const char* what);
+    bool retryable() const;
+    void beginWaiting();
+    void waitAgain();
+    void endWaiting(const char* how);
+    void scheduleRetry();
+    void retry();
+    // Opens the current song again where it was last heard (from where its
+    // address leads now), playing if the listener wants it.
+    void reopen();
+    void forgetReceived();
+    void askBytesRead();
+    void forgetBytesRead();
+    // A new item is about to load in place of the old: nothing of the old
+    // one counts any more.
+    void forgetItem();
+    void forgetNext();
+    // startUs: where to take the song up; readThrough: ask for it from its
+    // start and read through to there rather than ask for a range.
+    void load(const QByteArray& location, bool play, Done done = {}, qint64 startUs = 0,
+              bool readThrough = false);
+    void loadFile(const QByteArray& location, const Done& done, qint64 startUs, bool readThrough);
+    void onRedirectSign(const RedirectFollower::Sign& sign);
+    void ask(const char* name, std::function<void(const mpv_node* value)> then);
+    void askDuration();
+    void syncNext();
+    bool nearTheEnd() const;
+    void joinNext();
+    quint64 expect(Reply reply);
+    void command(const char** args, Reply reply = {});
+    void send(Held::Kind kind, std::function<void()> operation);
+    void sendHeld();
+    bool openHeld() const;
+    void setFlag(const char* name, bool value);
+    void updatePlaying();
+
+    QString m_problem;
+    TrustBundle m_trust;
+    std::unique_ptr<mpv_handle, HandleDeleter> m_mpv;
+    std::atomic<bool> m_wakePending{false};
+    QHash<quint64, Reply> m_replies;
+    quint64 m_nextReply = 1;
+    bool m_loading = false; // a loadfile is on its way, not yet answered
+    QList<Held> m_held;
+
+    // The item of the last open: its playlist entry id once libmpv has
+    // accepted it (-1 before), and whether it has started sounding. Events of
+    // any other entry belong to a replaced item and are ignored.
+    qint64 m_entry = -1;
+    bool m_entryStarted = false;
+    bool m_restarted = false;
+    bool m_paused = true;
+
+    // The current song as the listener sees it: its location, whether they
+    // want it to sound, whether it has sounded since it was opened, and
+    // whether libmpv's item was stopped short (play then opens it again).
+    QByteArray m_location;
+    bool m_wanted = false;
+    bool m_heard = false;
+    bool m_dropped = false;
+    bool m_takenUp = false;       // the item was opened again where the song was cut
+    QByteArray m_lastFault;       // the network layer's last error for the item
+    bool m_rangesRefused = false; // its host refused a range it said it takes
+    // Waiting for the host: since when, how many tries so far, the next one.
+    QElapsedTimer m_outage;
+    QElapsedTimer m_sinceResumed;
+    int m_tries = 0;
+    QTimer m_retry;
+
+    // What was received of the item, for telling its real end from a cut
+    // and for noticing a source that no longer yields sound.
+    bool m_transportFault = false; // the network layer reported an error
+    StallDetector m_stall;
+    double m_cacheEnd = -1;
+    // The stream's read position (bytes) as last answered, and as first
+    // answered after the demuxer last took in sound (-1: not yet). An epoch
+    // tells answers to asks made before the base was last reset.
+    qint64 m_bytesRead = -1;
+    qint64 m_bytesAtData = -1;
+    quint64 m_bytesEpoch = 0;
+    bool m_askingBytes = false;
+    qint64 m_residentAtData = 0; // the process's memory when the base was reset
+    bool m_demuxerBusy = false;  // reading, neither full nor at the end
+    bool m_pausedForCache = false;
+    bool m_receivedAll = false; // the demuxer read to the end of the stream
+    quint64 m_endCheck = 0;     // bumped whenever a pending end check goes stale
+    QTimer m_stallCheck;
+
+    // The location to follow the item with (empty for none), and the entry
+    // appended to libmpv's playlist for it: its id once accepted (-1 before)
+    // and the location it holds. Each open starts a new generation, so an
+    // append answered after an open is known to be gone with the old list.
+    QByteArray m_next;
+    qint64 m_nextEntry = -1;
+    QByteArray m_nextEntryUrl;
+    bool m_appending = false;
+    QByteArray m_refusedNext;     // the next song, when its redirect was refused
+    bool m_lengthUnasked = false; // joined on: its length is asked once it has loaded
+    quint64 m_generation = 0;
+
+    // Where the addresses of hosts that redirect lead.
+    RedirectFollower m_redirects;
+};

@@ -1,0 +1,127 @@
+#include "engine/RedirectResolver.h"
+
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSslCertificate>
+
+#include <utility>
+
+namespace {
+
+// A server that accepts and then says nothing is given up on after this long.
+constexpr int kTimeoutMs = 10000;
+
+int statusOf(const QNetworkReply* reply)
+{
+    return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+}
+
+QString hop(const QNetworkReply* reply)
+{
+    const QUrl target = reply->header(QNetworkRequest::LocationHeader).toUrl();
+    return QStringLiteral("%1 to %2")
+        .arg(statusOf(reply))
+        .arg(reply->url().resolved(target).toDisplayString());
+}
+
+} // namespace
+
+RedirectResolver::RedirectResolver(const QString& caFile, QObject* parent) : QObject(parent)
+{
+    m_tls = QSslConfiguration::defaultConfiguration();
+    QList<QSslCertificate> trusted = QSslConfiguration::systemCaCertificates();
+    if (!caFile.isEmpty())
+        trusted += QSslCertificate::fromPath(caFile);
+    m_tls.setCaCertificates(trusted);
+    m_network.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+}
+
+RedirectResolver::~RedirectResolver()
+{
+    for (const int purpose : m_asked.keys())
+        cancel(purpose);
+}
+
+void RedirectResolver::resolve(int purpose, const QUrl& address, Then then)
+{
+    cancel(purpose);
+    QNetworkRequest request(address);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setMaximumRedirectsAllowed(kMaxHops);
+    request.setSslConfiguration(m_tls);
+    request.setTransferTimeout(kTimeoutMs);
+    // A GET of the first byte rather than a HEAD, which object stores refuse
+    // on addresses signed for GET; it is dropped once the headers are in.
+    request.setRawHeader("Range", "bytes=0-0");
+    request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("TAVRO FM"));
+    QNetworkReply* reply = m_network.get(request);
+    m_asked.insert(purpose, Asked{reply, std::move(then), {address}});
+    connect(reply, &QNetworkReply::metaDataChanged, this, [this, purpose] { onMetaData(purpose); });
+    connect(reply, &QNetworkReply::redirected, this,
+            [this, purpose](const QUrl& target) { onRedirected(purpose, target); });
+    connect(reply, &QNetworkReply::finished, this, [this, purpose] { onFinished(purpose); });
+}
+
+void RedirectResolver::cancel(int purpose)
+{
+    const Asked asked = m_asked.take(purpose);
+    if (asked.reply == nullptr)
+        return;
+    asked.reply->disconnect(this);
+    asked.reply->abort();
+    asked.reply->deleteLater();
+}
+
+void RedirectResolver::onMetaData(int purpose)
+{
+    const Asked& asked = m_asked[purpose];
+    const int status = statusOf(asked.reply);
+    // Qt follows or refuses a redirect itself, and ends a refusal's short
+    // body with an error.
+    if (status < 200 || status >= 300)
+        return;
+    answer(purpose, {asked.reply->url(), int(asked.visited.size()) - 1, {}});
+}
+
+void RedirectResolver::onRedirected(int purpose, const QUrl& target)
+{
+    Asked& asked = m_asked[purpose];
+    if (asked.visited.contains(target)) {
+        answer(purpose, {{},
+                         int(asked.visited.size()),
+                         QStringLiteral("refused a loop: %1 back to %2")
+                             .arg(statusOf(asked.reply))
+                             .arg(target.toDisplayString())});
+        return;
+    }
+    asked.visited.append(target);
+}
+
+void RedirectResolver::onFinished(int purpose)
+{
+    const Asked& asked = m_asked[purpose];
+    QNetworkReply* reply = asked.reply;
+    const int hops = int(asked.visited.size()) - 1;
+    QString why;
+    switch (reply->error()) {
+    case QNetworkReply::InsecureRedirectError:
+    case QNetworkReply::ProtocolUnknownError:
+        why = QStringLiteral("refused a hop off HTTPS: %1").arg(hop(reply));
+        break;
+    case QNetworkReply::TooManyRedirectsError:
+        why = QStringLiteral("refused more than %1 hops: %2").arg(kMaxHops).arg(hop(reply));
+        break;
+    default:
+        why = QStringLiteral("%1: %2").arg(reply->url().toDisplayString(), reply->errorString());
+        break;
+    }
+    answer(purpose, {{}, hops, why});
+}
+
+void RedirectResolver::answer(int purpose, const Result& result)
+{
+    const Then then = m_asked[purpose].then;
+    cancel(purpose);
+    then(result);
+}

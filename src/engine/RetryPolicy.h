@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <optional>
+
+// When to try a song's host again while it does not answer: soon at first,
+// since most drops are a moment of Wi-Fi, then at a steady pace that costs
+// nothing, and after half an hour no more.
+class RetryPolicy
+{
+public:
+    // The wait before the next try, given how long the outage has lasted and
+    // how many tries were made in it; none once it is time to give up.
+    static std::optional<qint64> delayMs(qint64 outageMs, int triesMade);
+
+    static constexpr qint64 kFirstMs = 500;
+    static constexpr qint64 kEarlyMs = 5'000;
+    static constexpr qint64 kLateMs = 15'000;
+    static constexpr qint64 kEarlyPhaseMs = 2 * 60'000;
+    static constexpr qint64 kGiveUpMs = 30 * 60'000;
+};

@@ -1,6 +1,0 @@
-#pragma once
-
-#include <QString>
-
-// "m:ss" of a duration in microseconds; minutes are not wrapped at 60.
-QString fmt(qint64 us);
