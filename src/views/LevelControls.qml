@@ -1,0 +1,118 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Tavro
+
+// The player bar's right group: the time, the volume, the bass bars and the
+// queue button. It shows what of itself fits in the width it is given.
+Row {
+    id: group
+
+    // The width the group may take, before the gap kept from the transport.
+    required property real available
+    required property string timeText
+    required property real volume
+    required property int bass
+    required property bool queueShown
+
+    // Kept clear between the group and the transport.
+    readonly property int gap: 12
+
+    signal volumeMoved(real value)
+    signal bassPicked(int bar)
+    signal queueClicked
+
+    spacing: 10
+
+    PlayerBarFit {
+        id: fit
+
+        available: group.available - group.gap
+        spacing: group.spacing
+        timeWidth: time.width
+        volumeLabelWidth: volumeLabel.implicitWidth
+        // Hidden, the row would measure nothing: its parts are measured.
+        bassWidth: bassLabel.implicitWidth + group.spacing + bassBars.stripWidth
+        queueWidth: queue.implicitWidth
+    }
+
+    // Room for times up to 99:59, so that nothing moves as the time grows.
+    TextMetrics {
+        id: longestTime
+
+        font: time.font
+        text: "00:00 / 00:00"
+    }
+
+    Caption {
+        id: time
+
+        objectName: "timeLabel"
+        anchors.verticalCenter: parent.verticalCenter
+        width: Math.ceil(Math.max(implicitWidth, longestTime.advanceWidth))
+        horizontalAlignment: Text.AlignRight
+        text: group.timeText
+        font: Theme.detailLabel
+        color: Theme.muted
+    }
+
+    Caption {
+        id: volumeLabel
+
+        anchors.verticalCenter: parent.verticalCenter
+        visible: fit.showVolume
+        text: "VOL"
+        font: Theme.plainLabel
+        color: Theme.muted
+    }
+
+    ThinSlider {
+        objectName: "volumeSlider"
+        Accessible.name: "Volume"
+        anchors.verticalCenter: parent.verticalCenter
+        visible: fit.showVolume
+        width: fit.volumeWidth
+        height: 16
+        thumbRadius: 4
+        level: group.volume
+        fillColor: Theme.muted
+        restColor: Theme.unlit
+        thumbColor: Theme.text
+        onStarted: value => group.volumeMoved(value)
+        onMovedTo: value => group.volumeMoved(value)
+    }
+
+    Row {
+        anchors.verticalCenter: parent.verticalCenter
+        visible: fit.showBass
+        spacing: group.spacing
+
+        Caption {
+            id: bassLabel
+
+            anchors.verticalCenter: parent.verticalCenter
+            text: "BASS"
+            font: Theme.plainLabel
+            color: Theme.muted
+        }
+
+        BassBars {
+            id: bassBars
+
+            objectName: "bassBars"
+            anchors.verticalCenter: parent.verticalCenter
+            level: group.bass
+            onChanged: n => group.bassPicked(n)
+        }
+    }
+
+    CtrlBtn {
+        id: queue
+
+        objectName: "queueButton"
+        text: "Queue"
+        anchors.verticalCenter: parent.verticalCenter
+        glyph: "≡"
+        active: group.queueShown
+        onClicked: group.queueClicked()
+    }
+}
