@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <numeric>
 
 namespace {
 
@@ -43,6 +44,7 @@ public:
     void add(FrameTicker* ticker)
     {
         tickers.append(ticker);
+        pace();
         resume();
     }
 
@@ -51,6 +53,8 @@ public:
         tickers.removeOne(ticker);
         if (tickers.isEmpty())
             halt();
+        else
+            pace();
     }
 
 protected:
@@ -63,6 +67,24 @@ protected:
 private:
     QTimer pulse;
     quint64 count = 0;
+    // Frames the pulse moves on by each time it fires: when every running
+    // ticker wants only one frame in two (paused, only the slow waves run),
+    // the frames in between would wake the program for nothing.
+    int stride = 1;
+
+    void pace()
+    {
+        int wanted = 0;
+        for (const FrameTicker* ticker : std::as_const(tickers))
+            wanted = std::gcd(wanted, ticker->everyNth());
+        wanted = std::max(1, wanted);
+        if (wanted == stride)
+            return;
+        stride = wanted;
+        // The next frame is one that every ticker counts.
+        count += (stride - count % stride) % stride;
+        pulse.setInterval(FrameTicker::kFrameIntervalMs * stride);
+    }
 
     void resume()
     {
@@ -89,7 +111,8 @@ private:
     {
         // A ticker may stop itself, or another, while its frame runs.
         const QList<FrameTicker*> running = tickers;
-        ++count;
+        if (pulsed)
+            count += stride;
         for (FrameTicker* ticker : running) {
             if (tickers.contains(ticker) && (!pulsed || count % ticker->everyNth() == 0))
                 ticker->frame();

@@ -342,8 +342,9 @@ void PlayerScreenState::announceTime()
         m_announcedSeekValue = value;
         emit seekValueChanged();
     }
-    if (QString text = timeText(); text != m_announcedTime) {
-        m_announcedTime = std::move(text);
+    if (const std::pair seconds{position() / 1'000'000, duration() / 1'000'000};
+        seconds != m_announcedSeconds) {
+        m_announcedSeconds = seconds;
         emit timeTextChanged();
     }
 }

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "catalogue/Catalogue.h"
-#include "state/AppView.h"
 #include "engine/AudioEngine.h"
+#include "settings/PreferenceStore.h"
+#include "state/AppView.h"
 #include "state/LibraryQueries.h"
 #include "state/PlayOrder.h"
-#include "settings/PreferenceStore.h"
 #include "state/RepeatMode.h"
 #include "state/SeekDrag.h"
 #include "state/UserSettings.h"
@@ -16,6 +16,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
+#include <utility>
 
 // Everything on the screen that changes, and every operation the screen's
 // controls, keys, the media controls and the engine's reports lead to: the
@@ -206,7 +207,9 @@ private:
     bool m_waiting = false;
     PlayOrder m_order;
     SeekDrag m_seek;
-    QString m_announcedTime = QStringLiteral("0:00 / 0:00");
+    // The whole seconds of position and duration the label last showed: the
+    // text depends on nothing finer, and reports come many times a second.
+    std::pair<qint64, qint64> m_announcedSeconds{0, 0};
     double m_announcedSeekValue = 0.0;
     int m_nextIndex = -1; // the song the engine was last told to join
     AppView::Value m_view = AppView::Home;

@@ -26,8 +26,12 @@ T.AbstractButton {
 
     Accessible.onPressAction: button.clicked()
 
-    HoverHandler {
-        enabled: button.pointing
+    // The hand needs no hover: a hover-enabled item is visited again on
+    // every frame the ornaments draw while the pointer rests on the window.
+    MouseArea {
+        anchors.fill: parent
+        visible: button.pointing
+        acceptedButtons: Qt.NoButton
         cursorShape: Qt.PointingHandCursor
     }
 

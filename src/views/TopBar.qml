@@ -53,6 +53,8 @@ Rectangle {
                     selectedTextColor: Theme.text
                     font: Theme.fieldText
                     background: Item {}
+                    // No hover look, and a hover-enabled item costs every frame.
+                    hoverEnabled: false
                     // Program changes (clearing) are not edits, so they never
                     // run the edit rule.
                     onTextEdited: bar.screenState.editQuery(text)

@@ -510,6 +510,43 @@ private slots:
             QVERIFY(qFuzzyCompare(BassBarsLook::litFillOpacity(bar), expected.at(bar - 1)));
     }
 
+    // Slow waves take one frame in two. Whatever runs beside them, and in
+    // whatever order tickers come and go, each gets its share of the frames.
+    void tickersShareFramesWhateverRunsBeside_data()
+    {
+        QTest::addColumn<bool>("slowFirst");
+        QTest::addColumn<bool>("fastLeaves");
+        QTest::newRow("slow alone, then a fast one joins") << true << false;
+        QTest::newRow("fast first, then a slow one joins") << false << false;
+        QTest::newRow("slow alone, a fast one joins and leaves") << true << true;
+    }
+
+    void tickersShareFramesWhateverRunsBeside()
+    {
+        QFETCH(bool, slowFirst);
+        QFETCH(bool, fastLeaves);
+        int slowTicks = 0;
+        int fastTicks = 0;
+        FrameTicker slow([&] { ++slowTicks; }, nullptr, 2);
+        FrameTicker fast([&] { ++fastTicks; });
+        FrameTicker& first = slowFirst ? slow : fast;
+        FrameTicker& second = slowFirst ? fast : slow;
+        first.start();
+        QTRY_VERIFY((slowFirst ? slowTicks : fastTicks) >= 3);
+        second.start();
+        slowTicks = 0;
+        fastTicks = 0;
+        QTRY_VERIFY(fastTicks >= 10);
+        // One slow tick for every two fast ones.
+        QVERIFY2(qAbs(2 * slowTicks - fastTicks) <= 2,
+                 qPrintable(QStringLiteral("slow %1, fast %2").arg(slowTicks).arg(fastTicks)));
+        if (!fastLeaves)
+            return;
+        fast.stop();
+        const int before = slowTicks;
+        QTRY_VERIFY(slowTicks >= before + 3);
+    }
+
     void pacedValuePassesOnAtTheNextFrame_data()
     {
         QTest::addColumn<bool>("immediate");

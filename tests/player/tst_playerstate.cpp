@@ -1,13 +1,13 @@
 // The player state against a recording engine and a real preference file.
+#include "models/SongListModel.h"
 #include "settings/IniPreferenceStore.h"
 #include "state/PlayerScreenState.h"
-#include "models/SongListModel.h"
 #include "support/FakeEngine.h"
 
 #include <QAbstractItemModelTester>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -57,8 +57,9 @@ struct Fixture
     // and until every save asked for is on disk.
     void settle()
     {
-        QVERIFY(QTest::qWaitFor(
-            [this] { return engine->calls.filter(QRegularExpression(u"^volume "_qs)).size() >= 2; }));
+        QVERIFY(QTest::qWaitFor([this] {
+            return engine->calls.filter(QRegularExpression(u"^volume "_qs)).size() >= 2;
+        }));
         store.waitForSaves();
         QCoreApplication::processEvents();
     }
@@ -97,6 +98,50 @@ private slots:
         QCOMPARE(f.engine->calls.mid(3),
                  (QStringList{QStringLiteral("volume 80"), QStringLiteral("bass 0")}));
         QCOMPARE(f.state->liked(), QStringList());
+    }
+
+    // Reports come many times a second; the label hears only of new text.
+    void timeLabelIsToldOnlyOfNewText_data()
+    {
+        QTest::addColumn<qint64>("fromPosition");
+        QTest::addColumn<qint64>("fromDuration");
+        QTest::addColumn<qint64>("toPosition");
+        QTest::addColumn<qint64>("toDuration");
+        QTest::addColumn<bool>("told");
+        QTest::newRow("within one second")
+            << 65'100'000LL << 180'000'000LL << 65'900'000LL << 180'000'000LL << false;
+        QTest::newRow("into the next second")
+            << 65'900'000LL << 180'000'000LL << 66'000'000LL << 180'000'000LL << true;
+        QTest::newRow("into the next minute")
+            << 59'999'999LL << 180'000'000LL << 60'000'000LL << 180'000'000LL << true;
+        QTest::newRow("back a second")
+            << 66'200'000LL << 180'000'000LL << 65'800'000LL << 180'000'000LL << true;
+        QTest::newRow("length within its second")
+            << 10'000'000LL << 180'200'000LL << 10'000'000LL << 180'700'000LL << false;
+        QTest::newRow("length a second longer")
+            << 10'000'000LL << 180'700'000LL << 10'000'000LL << 181'000'000LL << true;
+        QTest::newRow("a hair either side of zero")
+            << -400'000LL << 180'000'000LL << 300'000LL << 180'000'000LL << false;
+    }
+
+    void timeLabelIsToldOnlyOfNewText()
+    {
+        QFETCH(qint64, fromPosition);
+        QFETCH(qint64, fromDuration);
+        QFETCH(qint64, toPosition);
+        QFETCH(qint64, toDuration);
+        QFETCH(bool, told);
+        Fixture f;
+        f.start();
+        f.engine->reportPlaying(true);
+        f.engine->reportDuration(fromDuration);
+        f.engine->reportPosition(fromPosition);
+        const QString before = f.state->timeText();
+        QSignalSpy label(f.state.get(), &PlayerScreenState::timeTextChanged);
+        f.engine->reportDuration(toDuration);
+        f.engine->reportPosition(toPosition);
+        QCOMPARE(label.count(), told ? 1 : 0);
+        QCOMPARE(f.state->timeText() != before, told);
     }
 
     void reportsMoveTheFields()
