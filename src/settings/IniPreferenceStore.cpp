@@ -1,5 +1,6 @@
 #include "settings/IniPreferenceStore.h"
 
+#include "settings/PreferenceText.h"
 #include "settings/SettingRanges.h"
 
 #include <QDir>
@@ -14,6 +15,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+
+#include <unistd.h>
 
 namespace {
 
@@ -146,7 +149,6 @@ bool IniPreferenceStore::write(const QString& path, const Preferences& preferenc
     // what else the old file held (another program's keys, junk) is neither
     // read nor carried on, so a save costs the same whatever the file held,
     // and a crash in the middle leaves the old file or the new one whole.
-    // QSettings writes the fresh file, so it reads back as it always has.
     const QString target = finalTarget(path);
     const QFileInfo old(target);
     if (!QDir().mkpath(old.absolutePath()))
@@ -155,22 +157,12 @@ bool IniPreferenceStore::write(const QString& path, const Preferences& preferenc
     // name each time: a save killed mid-way leaves no lock behind for the
     // next one to wait out.
     QTemporaryFile fresh(target + QStringLiteral(".XXXXXX"));
-    if (!fresh.open())
+    const QByteArray text = preferenceText(preferences);
+    // On disk before it replaces the old file, or a crash could leave an
+    // empty one in its place.
+    if (!fresh.open() || fresh.write(text) != text.size() || !fresh.flush() ||
+        ::fsync(fresh.handle()) != 0)
         return false;
-    {
-        QSettings settings(fresh.fileName(), QSettings::IniFormat);
-        // QSettings keeps what it wrote in a cache of its own. Given the
-        // caller's list it would keep that list's array shared, and the
-        // next like toggled would have to copy all of it (some ms with
-        // 100,000 likes). A new array here costs this thread instead.
-        settings.setValue(kLiked,
-                          QStringList(preferences.liked.cbegin(), preferences.liked.cend()));
-        settings.setValue(kVolume, preferences.volume);
-        settings.setValue(kBass, preferences.bass);
-        settings.sync();
-        if (settings.status() != QSettings::NoError)
-            return false;
-    }
     if (old.exists() && !QFile::setPermissions(fresh.fileName(), old.permissions()))
         return false;
     if (std::rename(QFile::encodeName(fresh.fileName()).constData(),

@@ -1,8 +1,11 @@
 // The preference file as the user's disk holds it: whatever is in it, reading
 // never crashes and keeps every like it can read.
 #include "settings/IniPreferenceStore.h"
+#include "settings/PreferenceText.h"
 
 #include <QFile>
+#include <QRandomGenerator>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -15,6 +18,45 @@ QString writeFile(const QTemporaryDir& dir, const QByteArray& text)
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
         return {};
     return path;
+}
+
+// What QSettings itself writes for the three keys.
+QByteArray qsettingsText(const Preferences& preferences)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("qsettings.ini"));
+    {
+        QSettings settings(path, QSettings::IniFormat);
+        settings.setValue(QStringLiteral("liked"), preferences.liked);
+        settings.setValue(QStringLiteral("vol"), preferences.volume);
+        settings.setValue(QStringLiteral("bass"), preferences.bass);
+    }
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Texts of every UTF-16 code unit a file name can hold, surrogate halves
+// alone and in pairs included, each beside a hex digit that could run into
+// an escape before it.
+QStringList everyCodeUnit()
+{
+    QStringList texts;
+    QRandomGenerator random(20261216);
+    for (int i = 0; i < 3000; ++i) {
+        QString text;
+        const int length = random.bounded(1, 12);
+        for (int k = 0; k < length; ++k) {
+            const int pick = random.bounded(6);
+            const char16_t unit = pick == 0   ? char16_t(random.bounded(0x20))
+                                  : pick == 1 ? u"0aF;,= \\\"@"[random.bounded(10)]
+                                  : pick == 2 ? char16_t(random.bounded(0xD800, 0xE000))
+                                  : pick == 3 ? char16_t(random.bounded(0x7F, 0x800))
+                                              : char16_t(random.bounded(0x20, 0x10000));
+            text.append(QChar(unit));
+        }
+        texts.append(text);
+    }
+    return texts;
 }
 
 } // namespace
@@ -88,6 +130,43 @@ private slots:
         QCOMPARE(read->liked, liked);
         QCOMPARE(read->volume, 0.15);
         QCOMPARE(read->bass, 9);
+    }
+
+    // Files written by QSettings before, and QSettings reading this one's:
+    // the text must be the same to the byte.
+    void writesWhatQSettingsWrites_data()
+    {
+        QTest::addColumn<QStringList>("liked");
+        QTest::addColumn<double>("volume");
+        QTest::addColumn<int>("bass");
+        QTest::newRow("none") << QStringList() << 0.8 << 0;
+        QTest::newRow("one empty") << QStringList{QString()} << 0.0 << 10;
+        QTest::newRow("one") << QStringList{QStringLiteral("Only, One; [x].mp3")} << 1.0 << 3;
+        QTest::newRow("odd names") << QStringList{QStringLiteral(" leading.mp3"),
+                                                  QStringLiteral("trailing.mp3 "),
+                                                  QStringLiteral("\"q\" \\ b.mp3"),
+                                                  QStringLiteral("a=b.mp3"),
+                                                  QStringLiteral("@Variant(x)"),
+                                                  QStringLiteral("@ByteArray(y)"),
+                                                  QStringLiteral("@"),
+                                                  QStringLiteral("@@twice"),
+                                                  QStringLiteral("#hash.mp3"),
+                                                  QStringLiteral("Ünï ☂ 🎵.mp3"),
+                                                  QStringLiteral("[General].mp3"),
+                                                  QString(),
+                                                  QStringLiteral("%20 %U0041.mp3"),
+                                                  QStringLiteral("\x7f\u2028.mp3")}
+                                   << 0.1 + 0.2 << 7;
+        QTest::newRow("every code unit") << everyCodeUnit() << 1e-7 << 1;
+    }
+
+    void writesWhatQSettingsWrites()
+    {
+        QFETCH(QStringList, liked);
+        QFETCH(double, volume);
+        QFETCH(int, bass);
+        const Preferences preferences{liked, volume, bass};
+        QCOMPARE(preferenceText(preferences), qsettingsText(preferences));
     }
 
     void aReadOnlyFileIsLeftAlone()
