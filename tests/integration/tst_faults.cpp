@@ -38,8 +38,8 @@ const QStringList kSeededLikes = {QStringLiteral("long.mp3"),
 // Far above any event-loop hiccup, far below a freeze anyone would notice.
 constexpr qint64 kResponsiveMs = 500;
 
-// Long enough for libmpv to give up on a refused or failing fetch (~0.1 s),
-// and for a wrong automatic advance to show.
+// Long enough for a wrong automatic advance to show, once libmpv has given
+// up on a refused or failing fetch (~0.1 s).
 constexpr int kSettleMs = 2000;
 
 // How long the misbehaving server's signed addresses are honoured.
@@ -70,6 +70,8 @@ public:
             if (completed)
                 onCompleted();
         });
+        QObject::connect(engine.get(), &AudioEngine::interrupted,
+                         [this](AudioEngine::Interruption why) { m_interruptions.append(why); });
         m_state =
             std::make_unique<PlayerScreenState>(m_catalogue, std::move(engine), m_store.get());
         m_state->initState();
@@ -94,6 +96,8 @@ public:
     // Whether the engine ever reported playing.
     bool played() const { return m_played; }
     int completions() const { return m_completions; }
+    // Why each song stopped short, in order.
+    QList<AudioEngine::Interruption> interruptions() const { return m_interruptions; }
     qint64 positionAtCompletion() const { return m_positionAtCompletion; }
     qint64 durationAtCompletion() const { return m_durationAtCompletion; }
     qint64 msAtCompletion() const { return m_msAtCompletion; }
@@ -130,6 +134,7 @@ private:
     QElapsedTimer m_clock;
     bool m_played = false;
     int m_completions = 0;
+    QList<AudioEngine::Interruption> m_interruptions;
     qint64 m_positionAtCompletion = -1;
     qint64 m_durationAtCompletion = -1;
     qint64 m_msAtCompletion = -1;
@@ -181,6 +186,7 @@ private slots:
         QVERIFY(rig.prefsLoaded());
         rig.begin();
         rig.state().loadTrack(kLong);
+        // With no server nothing sounds, nothing ends and nothing moves on.
         QTest::qWait(kSettleMs);
         rig.state().togglePlay();
         QTest::qWait(500);
@@ -206,6 +212,10 @@ private slots:
         QVERIFY(rig.prefsLoaded());
         rig.begin();
         rig.state().loadTrack(kMissing);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rig.interruptions(),
+            QList<AudioEngine::Interruption>{AudioEngine::Interruption::Failed}, 10000);
+        // Failed, it stays where it is: nothing moves on by itself.
         QTest::qWait(kSettleMs);
         QVERIFY(!rig.state().playing());
         QCOMPARE(rig.state().index(), kMissing);
@@ -237,6 +247,10 @@ private slots:
         QVERIFY(rig.prefsLoaded());
         rig.begin();
         rig.state().loadTrack(kShortB);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rig.interruptions(),
+            QList<AudioEngine::Interruption>{AudioEngine::Interruption::Failed}, 10000);
+        // Failed, it stays where it is: nothing moves on by itself.
         QTest::qWait(kSettleMs);
         QVERIFY(!rig.state().playing());
         QCOMPARE(rig.state().index(), kShortB);
@@ -289,6 +303,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(rig.state().position() > 3'000'000, 10000);
         const qint64 cutAt = rig.state().position();
         offTheLoop([&] { server.stop(true); });
+        // The host stays away for a second.
         QTest::qWait(1000);
         bool back = false;
         offTheLoop([&] { back = server.start(); });
@@ -320,6 +335,7 @@ private slots:
         // the song waits for its host as a cut song, not a finished one.
         QTRY_VERIFY_WITH_TIMEOUT(rig.state().waiting(), 60000);
         QVERIFY(rig.state().playing());
+        // Held, it is never ended: no completion follows.
         QTest::qWait(500);
         QCOMPARE(rig.completions(), 0);
         QCOMPARE(rig.state().index(), kLong);
@@ -338,6 +354,8 @@ private slots:
         QVERIFY(waitPlaying(rig));
         QTRY_VERIFY_WITH_TIMEOUT(rig.state().position() > 1'400'000, 5000);
         rig.state().loadTrack(kLong);
+        // The old song's end, reached while the new one opens, is never
+        // counted: a while passes without a completion or an advance.
         QTest::qWait(kSettleMs);
         QCOMPARE(rig.state().index(), kLong);
         QCOMPARE(rig.completions(), 0);
@@ -404,7 +422,7 @@ private slots:
         else if (stops)
             QTRY_VERIFY_WITH_TIMEOUT(rig.played() == plays && !rig.state().sounding(), waitMs);
         else
-            QTest::qWait(waitMs);
+            QTest::qWait(waitMs); // it plays on: nothing stops it within the wait
         // What comes after the end must not move the current song further.
         QTest::qWait(kSettleMs);
         QCOMPARE(rig.played(), plays);
@@ -493,6 +511,7 @@ private slots:
             QCOMPARE(rig.state().index(), kLong);
         } else {
             QTRY_VERIFY_WITH_TIMEOUT(server.requests().join(u'\n').contains(behaviour), 5000);
+            // Refused, it never sounds: a while passes without.
             QTest::qWait(kSettleMs);
             QVERIFY(!rig.played());
             QVERIFY(!rig.state().playing());

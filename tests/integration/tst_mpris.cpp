@@ -54,6 +54,12 @@ public:
                     SLOT(propertiesChanged(QString, QVariantMap, QStringList)));
         bus.connect(MprisService::kServiceName, MprisService::kObjectPath, kPlayerInterface,
                     QStringLiteral("Seeked"), this, SLOT(seeked(qlonglong)));
+        // The subscriptions went out ahead of this call on the same
+        // connection, and the bus answers in order: once it has answered,
+        // the signals are routed here.
+        bus.call(QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetId")));
     }
 
     // Calls without blocking the event loop, which serves the other end.
@@ -345,7 +351,10 @@ private slots:
         Fixture f;
         f.atSongTwo(false, 0);
         Observer desktop;
-        QTest::qWait(50);
+        // Song 2's own announcement, made before the desktop listened, is
+        // sent once the event loop turns: it comes first.
+        QTRY_COMPARE(desktop.changes.size(), 1);
+        QVERIFY(desktop.changes.last().contains(QStringLiteral("Metadata")));
         desktop.changes.clear();
 
         f.engine->reportPlaying(true);
@@ -374,6 +383,7 @@ private slots:
         // Playback moving on is no change worth a signal.
         f.engine->reportPosition(250'000);
         f.engine->reportPosition(500'000);
+        // No signal within a while proves none is sent.
         QTest::qWait(100);
         QCOMPARE(desktop.changes.size(), 3);
     }
@@ -383,7 +393,6 @@ private slots:
         Fixture f;
         f.atSongTwo(false, 10'000'000);
         Observer desktop;
-        QTest::qWait(50);
 
         // A seek made from the desktop, answered by the engine.
         playerctl({QStringLiteral("position"), QStringLiteral("40")});
@@ -394,11 +403,13 @@ private slots:
         f.state->beginSeekDrag();
         f.state->moveSeekDrag(0.1);
         f.state->moveSeekDrag(0.25);
+        // Nothing is told while the slider is held.
         QTest::qWait(50);
         QCOMPARE(desktop.seeks.size(), 1);
         f.state->endSeekDrag(0.25);
         f.engine->reportPosition(15'000'000);
         QTRY_COMPARE(desktop.seeks, (QList<qlonglong>{40'000'000, 15'000'000}));
+        // And told once: no second signal follows.
         QTest::qWait(50);
         QCOMPARE(desktop.seeks.size(), 2);
 
@@ -412,6 +423,7 @@ private slots:
         f.engine->reportPosition(30'000'000);
         QTRY_COMPARE(desktop.seeks.size(), 4);
         f.state->nextTrack();
+        // No signal within a while proves none is sent.
         QTest::qWait(100);
         QCOMPARE(desktop.seeks.size(), 4);
     }

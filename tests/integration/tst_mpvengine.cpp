@@ -1,9 +1,9 @@
 // The libmpv engine against the real song server over HTTPS, null output.
+#include "app/ProcessSetup.h"
 #include "catalogue/Catalogue.h"
 #include "engine/MpvEngine.h"
 #include "engine/MpvLibrary.h"
 #include "state/PlayerScreenState.h"
-#include "app/ProcessSetup.h"
 #include "support/MisbehavingServer.h"
 #include "support/SongServer.h"
 
@@ -65,6 +65,7 @@ private slots:
         engine->open(m_server.url(kLong), false, [&](bool ok) { accepted = ok; });
         QTRY_VERIFY(accepted);
         QTRY_VERIFY_WITH_TIMEOUT(engine->duration() > 39'000'000, 10000);
+        // Opened paused, it stays silent: nothing starts it within a while.
         QTest::qWait(300);
         QVERIFY(!engine->playing());
         QCOMPARE(engine->position(), 0);
@@ -86,6 +87,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(completed.count(), 1, 15000);
         QCOMPARE(completed.at(0).at(0).toBool(), true);
         QCOMPARE(playing.count(), 2); // true, then false at the end
+        // No second completion follows.
         QTest::qWait(500);
         QCOMPARE(completed.count(), 1);
     }
@@ -212,6 +214,7 @@ private slots:
         QSignalSpy completed(engine.get(), &AudioEngine::completedChanged);
         QSignalSpy playing(engine.get(), &AudioEngine::playingChanged);
         engine->open(server.url(file), true);
+        // Refused, nothing ever sounds or ends: a while passes with neither.
         QTest::qWait(3000);
         QCOMPARE(playing.count(), 0);
         QCOMPARE(completed.count(), 0);
@@ -235,6 +238,7 @@ private slots:
         // done: the engine holds the song there and waits for its host.
         QTRY_VERIFY_WITH_TIMEOUT(engine->waiting(), 60000);
         QVERIFY(engine->playing());
+        // Held, it is never ended: no completion follows.
         QTest::qWait(500);
         QCOMPARE(completed.count(), 0);
         QVERIFY(engine->position() < 30'000'000);
@@ -273,6 +277,7 @@ private slots:
                                                              : m_misbehaving.url(where, variant);
         auto engine = makeEngine();
         QSignalSpy completed(engine.get(), &AudioEngine::completedChanged);
+        QSignalSpy interrupted(engine.get(), &AudioEngine::interrupted);
         QElapsedTimer sounding;
         QObject::connect(engine.get(), &AudioEngine::playingChanged, [&](bool playing) {
             if (playing && !sounding.isValid())
@@ -289,12 +294,13 @@ private slots:
         } else {
             // Held short of the end, where the server cut it (at half the
             // file, which for the cover art is within the tag), waiting for
-            // the rest; or never started.
-            QTest::qWait(500);
-            QTRY_VERIFY_WITH_TIMEOUT(engine->waiting() || !engine->playing(), 20000);
+            // the rest; or never started. Either way the engine says why.
+            QTRY_VERIFY_WITH_TIMEOUT(!interrupted.isEmpty(), 20000);
+            QVERIFY(engine->waiting() || !engine->playing());
             QVERIFY2(engine->position() < seconds * 1e6 * 0.75,
                      qPrintable(QString::number(engine->position())));
         }
+        // Nothing ends it (again) afterwards.
         QTest::qWait(1000);
         QCOMPARE(completed.count(), ends ? 1 : 0);
     }
@@ -363,7 +369,13 @@ private slots:
         else
             engine->seek(0);
         QTRY_VERIFY_WITH_TIMEOUT(engine->duration() > 0 && engine->playing(), 10000);
-        QTest::qWait(open ? 3000 : 1000);
+        if (open) {
+            QTRY_VERIFY_WITH_TIMEOUT(engine->completed(), 10000);
+        } else {
+            // The long song plays on: nothing ends within a second.
+            QTest::qWait(1000);
+        }
+
         QCOMPARE(engine->duration() > 30'000'000, !open);
         // A: ends with nothing joined; the long song: still on, far from its end.
         QCOMPARE(completed.count(open ? 1 : 0), 0);

@@ -1,11 +1,11 @@
 // The station on a listener's network: a song host that goes away and comes
 // back, a machine that sleeps, a host that lies about ranges. The real state
 // and libmpv engine (null output) against real HTTPS hosts on loopback.
+#include "app/ProcessSetup.h"
 #include "catalogue/Catalogue.h"
 #include "engine/MpvEngine.h"
-#include "state/PlayerScreenState.h"
 #include "engine/MpvLibrary.h"
-#include "app/ProcessSetup.h"
+#include "state/PlayerScreenState.h"
 #include "support/MisbehavingServer.h"
 #include "support/SongServer.h"
 
@@ -140,6 +140,7 @@ private slots:
         QCOMPARE(interruptions.count(), 1);
         QCOMPARE(interruptions.at(0).at(0).value<AudioEngine::Interruption>(),
                  AudioEngine::Interruption::Cut);
+        // Held: two seconds pass and the time has not moved.
         QTest::qWait(2000);
         QCOMPARE(station.state().position(), heldAt);
         QVERIFY(station.state().playing());
@@ -173,6 +174,7 @@ private slots:
         QTRY_VERIFY(!station.state().playing());
         QVERIFY(!station.state().waiting());
         const int requests = requestsFor(server, kFiles.at(kLong));
+        // Paused, it no longer asks its host: a while passes without a request.
         QTest::qWait(6000);
         QCOMPARE(requestsFor(server, kFiles.at(kLong)), requests);
         QCOMPARE(station.state().position(), heldAt);
@@ -197,6 +199,7 @@ private slots:
         station.state().togglePlay();
         QTRY_VERIFY_WITH_TIMEOUT(station.state().waiting(), 5000);
         QVERIFY(station.state().playing());
+        // It goes on waiting while there is no network.
         QTest::qWait(3000);
         QVERIFY(station.state().waiting());
         QVERIFY(server.start());

@@ -573,6 +573,7 @@ private slots:
         QTRY_COMPARE(paced.shown(), QVariant(3));
         // Both changes went out in one frame.
         QCOMPARE(shown.count(), 1);
+        // And no later frame sends them again.
         QTest::qWait(2 * FrameTicker::kFrameIntervalMs);
         QCOMPARE(shown.count(), 1);
     }
@@ -585,6 +586,7 @@ private slots:
         QSignalSpy shown(&paced, &FramePaced::shownChanged);
         paced.setValue(2);
         paced.setValue(3);
+        // Out of sight, frames pass and nothing goes out.
         QTest::qWait(3 * FrameTicker::kFrameIntervalMs);
         QCOMPARE(shown.count(), 0);
         ScreenExposure::instance().setShown(true);

@@ -1,6 +1,7 @@
 #include "views/ScreenFixture.h"
 
 #include <QCoreApplication>
+#include <QQmlProperty>
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
 
@@ -43,6 +44,28 @@ ScreenFixture::ScreenFixture(const Deployment& deployment) : songs(deployment)
 ScreenFixture::~ScreenFixture()
 {
     state->dispose();
+}
+
+bool ScreenFixture::transitionsDone() const
+{
+    if (!window)
+        return true;
+    // A Behavior is a child object of the item it is declared in; the ones
+    // in delegates are reached through the item tree, not the object tree.
+    QList<QQuickItem*> todo{window->contentItem()};
+    while (!todo.isEmpty()) {
+        QQuickItem* item = todo.takeLast();
+        todo.append(item->childItems());
+        for (QObject* child : item->children()) {
+            if (!child->inherits("QQuickBehavior"))
+                continue;
+            const QVariant target = child->property("targetValue");
+            const auto property = child->property("targetProperty").value<QQmlProperty>();
+            if (target.isValid() && property.isValid() && property.read() != target)
+                return false;
+        }
+    }
+    return true;
 }
 
 QList<QQuickItem*> ScreenFixture::findAll(const QString& name, bool visibleOnly) const

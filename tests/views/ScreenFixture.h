@@ -1,9 +1,9 @@
 #pragma once
 
+#include "app/PlayerScreen.h"
 #include "catalogue/Catalogue.h"
 #include "state/PlayerScreenState.h"
 #include "support/FakeEngine.h"
-#include "app/PlayerScreen.h"
 
 #include <QGuiApplication>
 #include <QQuickItem>
@@ -40,6 +40,10 @@ public:
     // Tabs through the window until the focus is on the named item or inside
     // it (a list's focus goes on to its current row); null if it never is.
     QQuickItem* tabTo(const QString& name) const;
+
+    // Whether every animated change in the window (each Behavior) has
+    // brought its property to the value it was heading for.
+    bool transitionsDone() const;
 
     void click(QQuickItem* item, QPointF at = {-1, -1});
     void click(const QString& name) { click(find(name)); }

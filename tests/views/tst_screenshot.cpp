@@ -138,11 +138,12 @@ private slots:
         QVERIFY(current && other && home && search && eqBox && play);
         QImage shot;
         const auto pixel = [&shot](QPoint p) { return shot.pixelColor(p); };
-        // The colour changes take up to 150 ms.
+        // The colour changes are animated: the shot is taken once the glow
+        // is lit and every change has reached its end.
         const QPoint glowAt = at(play, {-6, play->height() / 2});
         QTRY_VERIFY_WITH_TIMEOUT(
             (shot = f.window->grabWindow(), pixel(glowAt).green() > kPlayerBar.green() + 20), 5000);
-        QTest::qWait(300);
+        QTRY_VERIFY_WITH_TIMEOUT(f.transitionsDone(), 5000);
         shot = f.window->grabWindow();
 
         // The active navigation button: a tint over the sidebar and a bar in
@@ -189,9 +190,10 @@ private slots:
         f.state->pickBassBar(5);
         QQuickItem* bars = f.find(QStringLiteral("bassBars"));
         QVERIFY(bars);
+        QCOMPARE(f.state->bass(), 5);
+        QTRY_VERIFY_WITH_TIMEOUT(f.transitionsDone(), 5000);
+        shot = f.window->grabWindow();
         for (int bar : {3, 8}) {
-            QTest::qWait(200);
-            shot = f.window->grabWindow();
             // Each bar is 5 × 14 at 1 inside its 7-wide slot.
             const QPointF origin((bar - 1) * 7 + 1, (bars->height() - 14) / 2);
             const auto edge = [&](double x, double y) {
