@@ -58,11 +58,6 @@ constexpr int kStallCheckMs = 50;
 // should it come, is paced from its start again.
 constexpr qint64 kBackForGoodMs = 10'000;
 
-// How long before the end of a song the next one is asked for: time enough
-// for a slow server to answer and fill a few seconds of cache, late enough
-// that a listener who skips on never pays for a song they did not hear.
-constexpr double kNextAheadSeconds = 10;
-
 struct Option
 {
     const char* name;
@@ -301,7 +296,7 @@ void MpvEngine::handle(const mpv_event& event)
         onLogMessage(event);
         break;
     case MPV_EVENT_FILE_LOADED:
-        if (m_lengthUnasked)
+        if (m_joiner.takeLengthToAsk())
             askDuration();
         break;
     case MPV_EVENT_PLAYBACK_RESTART:
@@ -391,12 +386,12 @@ void MpvEngine::onEndFile(const mpv_event& event)
     qCInfo(lcEngine) << "entry" << m_entry << "ended" << (whole ? "whole" : "cut") << "- reason"
                      << end->reason << "error" << api.errorString(end->error) << "transport fault"
                      << m_transportFault;
-    if (whole && !m_next.isEmpty()) {
+    if (whole && !m_joiner.announced().isEmpty()) {
         joinNext();
         return;
     }
     // libmpv goes on to an appended entry; a cut song is no reason to.
-    if (m_nextEntry != -1)
+    if (m_joiner.hasAppended())
         stopItem();
     m_entryStarted = false;
     m_restarted = false;
@@ -417,8 +412,8 @@ void MpvEngine::onEndFile(const mpv_event& event)
         // where its address leads instead.
         QMetaObject::invokeMethod(
             this,
-            [this, fail, generation = m_generation] {
-                if (generation == m_generation)
+            [this, fail, loads = m_loads] {
+                if (loads == m_loads)
                     fail();
             },
             Qt::QueuedConnection);
@@ -433,27 +428,23 @@ void MpvEngine::onEndFile(const mpv_event& event)
 // from its start event on.
 void MpvEngine::joinNext()
 {
-    const QByteArray next = std::exchange(m_next, {});
-    const bool appended = m_nextEntry != -1 && m_nextEntryUrl == next;
-    const qint64 entry = m_nextEntry;
-    forgetNext();
+    const NextSongJoiner::Join join = m_joiner.join();
     forgetReceived();
     m_entryStarted = false;
     m_takenUp = false;
     updateStallCheck();
-    m_lengthUnasked = true;
-    m_location = next;
+    m_location = join.song;
     m_heard = false;
     m_rangesRefused = false;
-    if (appended) {
-        qCDebug(lcEngine) << "joined the next song as entry" << entry << next;
-        m_entry = entry;
+    if (join.entry != NextSongJoiner::kNone) {
+        qCDebug(lcEngine) << "joined the next song as entry" << join.entry << join.song;
+        m_entry = join.entry;
     } else {
         // It went on to an entry that was being replaced as the song ended:
         // the song that should follow takes its place, after a short silence.
-        qCDebug(lcEngine) << "the next song was not appended in time; opening" << next;
+        qCDebug(lcEngine) << "the next song was not appended in time; opening" << join.song;
         m_entry = -1;
-        load(next, true);
+        load(join.song, true);
     }
     reportJoin();
 }
@@ -579,9 +570,6 @@ void MpvEngine::ask(const char* name, std::function<void(const mpv_node* value)>
 
 void MpvEngine::askDuration()
 {
-    // A song joined on from one of the same length changes no observed
-    // value, so its length is asked for once it has loaded.
-    m_lengthUnasked = false;
     ask(kDuration, [this, entry = m_entry](const mpv_node* value) {
         if (entry == m_entry && value != nullptr && value->format == MPV_FORMAT_DOUBLE)
             reportDuration(toMicroseconds(value->u.double_));
@@ -647,7 +635,7 @@ void MpvEngine::stopItem()
     updateStallCheck();
     // Stopping empties libmpv's playlist: nothing appended plays on. With
     // nothing loaded its audio output is released, so a wait costs nothing.
-    forgetNext();
+    m_joiner.playlistEmptied();
     const char* args[] = {"stop", nullptr};
     command(args);
 }
@@ -828,13 +816,7 @@ void MpvEngine::forgetItem()
     forgetReceived();
     updateStallCheck();
     // The replacing load empties libmpv's playlist, appended entry and all.
-    forgetNext();
-}
-
-void MpvEngine::forgetNext()
-{
-    m_nextEntry = -1;
-    m_nextEntryUrl.clear();
+    m_joiner.playlistEmptied();
 }
 
 void MpvEngine::updatePlaying()
@@ -907,10 +889,8 @@ void MpvEngine::open(const QString& url, bool play, Done done)
     m_location = url.toUtf8();
     m_wanted = play;
     m_heard = false;
-    m_next.clear();
-    m_refusedNext.clear();
+    m_joiner.forgetAnnounced();
     forgetItem();
-    m_lengthUnasked = false;
     reportPlaying(false);
     reportCompleted(false);
     reportPosition(0);
@@ -921,7 +901,7 @@ void MpvEngine::open(const QString& url, bool play, Done done)
 void MpvEngine::load(const QByteArray& location, bool play, Done done, qint64 startUs,
                      bool readThrough)
 {
-    ++m_generation;
+    ++m_loads;
     // One item loads at a time: a burst of opens (a held next key, a soak
     // of clicks) asks libmpv for the first and the last, not for every one.
     send(Held::Open, [this, location, play, startUs, readThrough, done = std::move(done)] {
@@ -1061,58 +1041,48 @@ void MpvEngine::setEngineProperty(const QString& name, const QString& value, Don
 
 void MpvEngine::setNext(const QString& url)
 {
-    m_next = url.toUtf8();
+    m_joiner.announce(url.toUtf8());
     syncNext();
-}
-
-// Near the end of a song received whole: what is left to play is in the
-// cache, up to its end. Judged from the cache rather than from the length,
-// which libmpv only estimates for some songs. A song whose fetch failed on
-// the way is not followed until its end is known to be its real one.
-bool MpvEngine::nearTheEnd() const
-{
-    return m_entryStarted && m_receivedAll && !m_transportFault && m_cacheEnd >= 0 &&
-           m_cacheEnd - position() / 1e6 <= kNextAheadSeconds;
 }
 
 void MpvEngine::syncNext()
 {
-    // One change of libmpv's playlist at a time; an open in flight decides
-    // what the playlist holds.
-    if (!m_mpv || m_loading || m_appending)
+    if (!m_mpv)
         return;
-    const bool wanted = !m_next.isEmpty() && m_next != m_refusedNext && nearTheEnd();
-    if (m_nextEntry != -1 && (!wanted || m_nextEntryUrl != m_next)) {
+    NextSongJoiner::Observation now;
+    now.loading = m_loading;
+    now.started = m_entryStarted;
+    now.receivedAll = m_receivedAll;
+    now.transportFault = m_transportFault;
+    now.cacheEndSeconds = m_cacheEnd;
+    now.positionSeconds = double(position()) / 1e6;
+    const NextSongJoiner::Change change = m_joiner.decide(now);
+    if (change.drop != NextSongJoiner::kNone) {
         // The playlist holds the current entry and this one: clearing it
         // drops this one and cancels its fetch.
-        qCDebug(lcEngine) << "dropping the appended entry" << m_nextEntry;
+        qCDebug(lcEngine) << "dropping the appended entry" << change.drop;
         const char* args[] = {"playlist-clear", nullptr};
         command(args);
-        forgetNext();
     }
-    if (m_nextEntry != -1 || !wanted)
-        return;
-    m_appending = true;
+    if (change.append)
+        appendNext(*change.append);
+}
+
+void MpvEngine::appendNext(const NextSongJoiner::Append& append)
+{
     m_redirects.locate(
-        RedirectFollower::Next, m_next,
-        [this, url = m_next, generation = m_generation](const QByteArray& location) {
-            if (location.isEmpty() || generation != m_generation || url != m_next) {
-                // Refused: the song is opened (and refused again) when its turn comes.
-                if (location.isEmpty())
-                    m_refusedNext = url;
-                m_appending = false;
+        RedirectFollower::Next, append.song, [this, append](const QByteArray& location) {
+            if (!m_joiner.located(append, location))
                 return;
-            }
-            qCDebug(lcEngine) << "appending the next song" << url << "from" << location;
+            qCDebug(lcEngine) << "appending the next song" << append.song << "from" << location;
             const char* args[] = {"loadfile", location.constData(), "append", nullptr};
-            command(args, [this, url, generation](int error, const mpv_node* result) {
-                m_appending = false;
+            command(args, [this, append](int error, const mpv_node* result) {
                 const mpv_node* entry = mapValue(result, "playlist_entry_id");
-                if (generation == m_generation && error >= 0 && entry != nullptr &&
-                    entry->format == MPV_FORMAT_INT64) {
-                    m_nextEntry = entry->u.int64;
-                    m_nextEntryUrl = url;
-                    qCDebug(lcEngine) << "appended the next song as entry" << m_nextEntry;
+                if (error >= 0 && entry != nullptr && entry->format == MPV_FORMAT_INT64) {
+                    m_joiner.appended(append, entry->u.int64);
+                    qCDebug(lcEngine) << "appended the next song as entry" << entry->u.int64;
+                } else {
+                    m_joiner.appended(append, std::nullopt);
                 }
                 syncNext();
             });
