@@ -2,9 +2,9 @@
 
 #include "engine/MpvApi.h"
 #include "engine/MpvLibrary.h"
-#include "engine/RetryPolicy.h"
 #include "settings/SettingRanges.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLoggingCategory>
 #include <QMetaObject>
@@ -53,10 +53,6 @@ enum Observed : quint64
 constexpr qint64 kTailBytes = 4096;
 
 constexpr int kStallCheckMs = 50;
-
-// A song that sounds this long after a wait ends the outage: the next one,
-// should it come, is paced from its start again.
-constexpr qint64 kBackForGoodMs = 10'000;
 
 struct Option
 {
@@ -202,7 +198,7 @@ void MpvEngine::HandleDeleter::operator()(mpv_handle* handle) const
 }
 
 MpvEngine::MpvEngine(const Config& config, QObject* parent)
-    : AudioEngine(parent), m_stall(monotonicMs), m_redirects(config.caFile)
+    : AudioEngine(parent), m_outage(monotonicMs), m_stall(monotonicMs), m_redirects(config.caFile)
 {
     Q_ASSERT_X(MpvLibrary::isLoaded(), "MpvEngine", "MpvLibrary::load() must succeed first");
     m_stallCheck.setInterval(kStallCheckMs);
@@ -676,12 +672,7 @@ bool MpvEngine::retryable() const
 
 void MpvEngine::beginWaiting()
 {
-    // A host that answers and then drops the song again at once has not
-    // come back: its outage goes on at the pace it had reached.
-    if (!m_sinceResumed.isValid() || m_sinceResumed.elapsed() >= kBackForGoodMs) {
-        m_outage.start();
-        m_tries = 0;
-    }
+    m_outage.begin();
     qCInfo(lcEngine).noquote() << "waiting for the host of" << m_location << "to answer again";
     reportWaiting(true);
     updatePlaying();
@@ -695,8 +686,7 @@ void MpvEngine::waitAgain()
 {
     qCInfo(lcEngine).noquote() << "play: opening" << m_location << "again at" << seconds(position())
                                << "s";
-    m_outage.start();
-    m_tries = 0;
+    m_outage.beginAfresh();
     reportWaiting(true);
     updatePlaying();
     m_retry.start(0);
@@ -705,15 +695,16 @@ void MpvEngine::waitAgain()
 void MpvEngine::endWaiting(const char* how)
 {
     m_retry.stop();
-    m_sinceResumed.start();
+    m_outage.end();
     qCInfo(lcEngine).noquote() << how << "at" << seconds(position()) << "s after waiting"
-                               << m_outage.elapsed() / 1000.0 << "s and" << m_tries << "tries";
+                               << m_outage.elapsedMs() / 1000.0 << "s and" << m_outage.tries()
+                               << "tries";
     reportWaiting(false);
 }
 
 void MpvEngine::scheduleRetry()
 {
-    const std::optional<qint64> delay = RetryPolicy::delayMs(m_outage.elapsed(), m_tries);
+    const std::optional<qint64> delay = m_outage.nextDelayMs();
     if (!delay) {
         endWaiting("gave up");
         stopItem();
@@ -727,9 +718,9 @@ void MpvEngine::scheduleRetry()
 
 void MpvEngine::retry()
 {
-    ++m_tries;
-    qCInfo(lcEngine).noquote() << "try" << m_tries << "after waiting" << m_outage.elapsed() / 1000.0
-                               << "s for" << m_location;
+    m_outage.tried();
+    qCInfo(lcEngine).noquote() << "try" << m_outage.tries() << "after waiting"
+                               << m_outage.elapsedMs() / 1000.0 << "s for" << m_location;
     reopen();
     scheduleRetry();
 }
@@ -742,7 +733,7 @@ void MpvEngine::reopen()
     // A host may say it takes ranges and answer a resume with the song from
     // its start (or not at all): every other try, and every try once it has
     // refused a range, reads the song through to the place instead.
-    const bool readThrough = m_rangesRefused || m_tries % 2 == 0;
+    const bool readThrough = m_rangesRefused || m_outage.tries() % 2 == 0;
     load(m_location, m_wanted, {}, at, readThrough);
 }
 
@@ -884,7 +875,7 @@ void MpvEngine::open(const QString& url, bool play, Done done)
     qCDebug(lcEngine) << "open" << url << (play ? "playing" : "paused");
     if (waiting())
         endWaiting("left for another song");
-    m_sinceResumed.invalidate();
+    m_outage.forgetResumed();
     m_rangesRefused = false;
     m_location = url.toUtf8();
     m_wanted = play;

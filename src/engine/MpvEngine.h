@@ -2,11 +2,11 @@
 
 #include "engine/AudioEngine.h"
 #include "engine/NextSongJoiner.h"
+#include "engine/OutageWait.h"
 #include "engine/RedirectFollower.h"
 #include "engine/StallDetector.h"
 #include "engine/TrustBundle.h"
 
-#include <QElapsedTimer>
 #include <QHash>
 #include <QTimer>
 
@@ -152,10 +152,8 @@ private:
     bool m_takenUp = false;       // the item was opened again where the song was cut
     QByteArray m_lastFault;       // the network layer's last error for the item
     bool m_rangesRefused = false; // its host refused a range it said it takes
-    // Waiting for the host: since when, how many tries so far, the next one.
-    QElapsedTimer m_outage;
-    QElapsedTimer m_sinceResumed;
-    int m_tries = 0;
+    // Waiting for the host: how it goes, and the next try.
+    OutageWait m_outage;
     QTimer m_retry;
 
     // What was received of the item, for telling its real end from a cut
