@@ -2,9 +2,9 @@
 
 #include "engine/MpvApi.h"
 #include "engine/MpvLibrary.h"
-#include "engine/RetryPolicy.h"
 #include "settings/SettingRanges.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLoggingCategory>
 #include <QMetaObject>
@@ -53,15 +53,6 @@ enum Observed : quint64
 constexpr qint64 kTailBytes = 4096;
 
 constexpr int kStallCheckMs = 50;
-
-// A song that sounds this long after a wait ends the outage: the next one,
-// should it come, is paced from its start again.
-constexpr qint64 kBackForGoodMs = 10'000;
-
-// How long before the end of a song the next one is asked for: time enough
-// for a slow server to answer and fill a few seconds of cache, late enough
-// that a listener who skips on never pays for a song they did not hear.
-constexpr double kNextAheadSeconds = 10;
 
 struct Option
 {
@@ -207,7 +198,7 @@ void MpvEngine::HandleDeleter::operator()(mpv_handle* handle) const
 }
 
 MpvEngine::MpvEngine(const Config& config, QObject* parent)
-    : AudioEngine(parent), m_stall(monotonicMs), m_redirects(config.caFile)
+    : AudioEngine(parent), m_outage(monotonicMs), m_stall(monotonicMs), m_redirects(config.caFile)
 {
     Q_ASSERT_X(MpvLibrary::isLoaded(), "MpvEngine", "MpvLibrary::load() must succeed first");
     m_stallCheck.setInterval(kStallCheckMs);
@@ -301,7 +292,7 @@ void MpvEngine::handle(const mpv_event& event)
         onLogMessage(event);
         break;
     case MPV_EVENT_FILE_LOADED:
-        if (m_lengthUnasked)
+        if (m_joiner.takeLengthToAsk())
             askDuration();
         break;
     case MPV_EVENT_PLAYBACK_RESTART:
@@ -391,12 +382,12 @@ void MpvEngine::onEndFile(const mpv_event& event)
     qCInfo(lcEngine) << "entry" << m_entry << "ended" << (whole ? "whole" : "cut") << "- reason"
                      << end->reason << "error" << api.errorString(end->error) << "transport fault"
                      << m_transportFault;
-    if (whole && !m_next.isEmpty()) {
+    if (whole && !m_joiner.announced().isEmpty()) {
         joinNext();
         return;
     }
     // libmpv goes on to an appended entry; a cut song is no reason to.
-    if (m_nextEntry != -1)
+    if (m_joiner.hasAppended())
         stopItem();
     m_entryStarted = false;
     m_restarted = false;
@@ -417,8 +408,8 @@ void MpvEngine::onEndFile(const mpv_event& event)
         // where its address leads instead.
         QMetaObject::invokeMethod(
             this,
-            [this, fail, generation = m_generation] {
-                if (generation == m_generation)
+            [this, fail, loads = m_loads] {
+                if (loads == m_loads)
                     fail();
             },
             Qt::QueuedConnection);
@@ -433,27 +424,23 @@ void MpvEngine::onEndFile(const mpv_event& event)
 // from its start event on.
 void MpvEngine::joinNext()
 {
-    const QByteArray next = std::exchange(m_next, {});
-    const bool appended = m_nextEntry != -1 && m_nextEntryUrl == next;
-    const qint64 entry = m_nextEntry;
-    forgetNext();
+    const NextSongJoiner::Join join = m_joiner.join();
     forgetReceived();
     m_entryStarted = false;
     m_takenUp = false;
     updateStallCheck();
-    m_lengthUnasked = true;
-    m_location = next;
+    m_location = join.song;
     m_heard = false;
     m_rangesRefused = false;
-    if (appended) {
-        qCDebug(lcEngine) << "joined the next song as entry" << entry << next;
-        m_entry = entry;
+    if (join.entry != NextSongJoiner::kNone) {
+        qCDebug(lcEngine) << "joined the next song as entry" << join.entry << join.song;
+        m_entry = join.entry;
     } else {
         // It went on to an entry that was being replaced as the song ended:
         // the song that should follow takes its place, after a short silence.
-        qCDebug(lcEngine) << "the next song was not appended in time; opening" << next;
+        qCDebug(lcEngine) << "the next song was not appended in time; opening" << join.song;
         m_entry = -1;
-        load(next, true);
+        load(join.song, true);
     }
     reportJoin();
 }
@@ -579,9 +566,6 @@ void MpvEngine::ask(const char* name, std::function<void(const mpv_node* value)>
 
 void MpvEngine::askDuration()
 {
-    // A song joined on from one of the same length changes no observed
-    // value, so its length is asked for once it has loaded.
-    m_lengthUnasked = false;
     ask(kDuration, [this, entry = m_entry](const mpv_node* value) {
         if (entry == m_entry && value != nullptr && value->format == MPV_FORMAT_DOUBLE)
             reportDuration(toMicroseconds(value->u.double_));
@@ -647,7 +631,7 @@ void MpvEngine::stopItem()
     updateStallCheck();
     // Stopping empties libmpv's playlist: nothing appended plays on. With
     // nothing loaded its audio output is released, so a wait costs nothing.
-    forgetNext();
+    m_joiner.playlistEmptied();
     const char* args[] = {"stop", nullptr};
     command(args);
 }
@@ -688,12 +672,7 @@ bool MpvEngine::retryable() const
 
 void MpvEngine::beginWaiting()
 {
-    // A host that answers and then drops the song again at once has not
-    // come back: its outage goes on at the pace it had reached.
-    if (!m_sinceResumed.isValid() || m_sinceResumed.elapsed() >= kBackForGoodMs) {
-        m_outage.start();
-        m_tries = 0;
-    }
+    m_outage.begin();
     qCInfo(lcEngine).noquote() << "waiting for the host of" << m_location << "to answer again";
     reportWaiting(true);
     updatePlaying();
@@ -707,8 +686,7 @@ void MpvEngine::waitAgain()
 {
     qCInfo(lcEngine).noquote() << "play: opening" << m_location << "again at" << seconds(position())
                                << "s";
-    m_outage.start();
-    m_tries = 0;
+    m_outage.beginAfresh();
     reportWaiting(true);
     updatePlaying();
     m_retry.start(0);
@@ -717,15 +695,16 @@ void MpvEngine::waitAgain()
 void MpvEngine::endWaiting(const char* how)
 {
     m_retry.stop();
-    m_sinceResumed.start();
+    m_outage.end();
     qCInfo(lcEngine).noquote() << how << "at" << seconds(position()) << "s after waiting"
-                               << m_outage.elapsed() / 1000.0 << "s and" << m_tries << "tries";
+                               << m_outage.elapsedMs() / 1000.0 << "s and" << m_outage.tries()
+                               << "tries";
     reportWaiting(false);
 }
 
 void MpvEngine::scheduleRetry()
 {
-    const std::optional<qint64> delay = RetryPolicy::delayMs(m_outage.elapsed(), m_tries);
+    const std::optional<qint64> delay = m_outage.nextDelayMs();
     if (!delay) {
         endWaiting("gave up");
         stopItem();
@@ -739,9 +718,9 @@ void MpvEngine::scheduleRetry()
 
 void MpvEngine::retry()
 {
-    ++m_tries;
-    qCInfo(lcEngine).noquote() << "try" << m_tries << "after waiting" << m_outage.elapsed() / 1000.0
-                               << "s for" << m_location;
+    m_outage.tried();
+    qCInfo(lcEngine).noquote() << "try" << m_outage.tries() << "after waiting"
+                               << m_outage.elapsedMs() / 1000.0 << "s for" << m_location;
     reopen();
     scheduleRetry();
 }
@@ -754,7 +733,7 @@ void MpvEngine::reopen()
     // A host may say it takes ranges and answer a resume with the song from
     // its start (or not at all): every other try, and every try once it has
     // refused a range, reads the song through to the place instead.
-    const bool readThrough = m_rangesRefused || m_tries % 2 == 0;
+    const bool readThrough = m_rangesRefused || m_outage.tries() % 2 == 0;
     load(m_location, m_wanted, {}, at, readThrough);
 }
 
@@ -828,13 +807,7 @@ void MpvEngine::forgetItem()
     forgetReceived();
     updateStallCheck();
     // The replacing load empties libmpv's playlist, appended entry and all.
-    forgetNext();
-}
-
-void MpvEngine::forgetNext()
-{
-    m_nextEntry = -1;
-    m_nextEntryUrl.clear();
+    m_joiner.playlistEmptied();
 }
 
 void MpvEngine::updatePlaying()
@@ -902,15 +875,13 @@ void MpvEngine::open(const QString& url, bool play, Done done)
     qCDebug(lcEngine) << "open" << url << (play ? "playing" : "paused");
     if (waiting())
         endWaiting("left for another song");
-    m_sinceResumed.invalidate();
+    m_outage.forgetResumed();
     m_rangesRefused = false;
     m_location = url.toUtf8();
     m_wanted = play;
     m_heard = false;
-    m_next.clear();
-    m_refusedNext.clear();
+    m_joiner.forgetAnnounced();
     forgetItem();
-    m_lengthUnasked = false;
     reportPlaying(false);
     reportCompleted(false);
     reportPosition(0);
@@ -921,7 +892,7 @@ void MpvEngine::open(const QString& url, bool play, Done done)
 void MpvEngine::load(const QByteArray& location, bool play, Done done, qint64 startUs,
                      bool readThrough)
 {
-    ++m_generation;
+    ++m_loads;
     // One item loads at a time: a burst of opens (a held next key, a soak
     // of clicks) asks libmpv for the first and the last, not for every one.
     send(Held::Open, [this, location, play, startUs, readThrough, done = std::move(done)] {
@@ -1061,58 +1032,48 @@ void MpvEngine::setEngineProperty(const QString& name, const QString& value, Don
 
 void MpvEngine::setNext(const QString& url)
 {
-    m_next = url.toUtf8();
+    m_joiner.announce(url.toUtf8());
     syncNext();
-}
-
-// Near the end of a song received whole: what is left to play is in the
-// cache, up to its end. Judged from the cache rather than from the length,
-// which libmpv only estimates for some songs. A song whose fetch failed on
-// the way is not followed until its end is known to be its real one.
-bool MpvEngine::nearTheEnd() const
-{
-    return m_entryStarted && m_receivedAll && !m_transportFault && m_cacheEnd >= 0 &&
-           m_cacheEnd - position() / 1e6 <= kNextAheadSeconds;
 }
 
 void MpvEngine::syncNext()
 {
-    // One change of libmpv's playlist at a time; an open in flight decides
-    // what the playlist holds.
-    if (!m_mpv || m_loading || m_appending)
+    if (!m_mpv)
         return;
-    const bool wanted = !m_next.isEmpty() && m_next != m_refusedNext && nearTheEnd();
-    if (m_nextEntry != -1 && (!wanted || m_nextEntryUrl != m_next)) {
+    NextSongJoiner::Observation now;
+    now.loading = m_loading;
+    now.started = m_entryStarted;
+    now.receivedAll = m_receivedAll;
+    now.transportFault = m_transportFault;
+    now.cacheEndSeconds = m_cacheEnd;
+    now.positionSeconds = double(position()) / 1e6;
+    const NextSongJoiner::Change change = m_joiner.decide(now);
+    if (change.drop != NextSongJoiner::kNone) {
         // The playlist holds the current entry and this one: clearing it
         // drops this one and cancels its fetch.
-        qCDebug(lcEngine) << "dropping the appended entry" << m_nextEntry;
+        qCDebug(lcEngine) << "dropping the appended entry" << change.drop;
         const char* args[] = {"playlist-clear", nullptr};
         command(args);
-        forgetNext();
     }
-    if (m_nextEntry != -1 || !wanted)
-        return;
-    m_appending = true;
+    if (change.append)
+        appendNext(*change.append);
+}
+
+void MpvEngine::appendNext(const NextSongJoiner::Append& append)
+{
     m_redirects.locate(
-        RedirectFollower::Next, m_next,
-        [this, url = m_next, generation = m_generation](const QByteArray& location) {
-            if (location.isEmpty() || generation != m_generation || url != m_next) {
-                // Refused: the song is opened (and refused again) when its turn comes.
-                if (location.isEmpty())
-                    m_refusedNext = url;
-                m_appending = false;
+        RedirectFollower::Next, append.song, [this, append](const QByteArray& location) {
+            if (!m_joiner.located(append, location))
                 return;
-            }
-            qCDebug(lcEngine) << "appending the next song" << url << "from" << location;
+            qCDebug(lcEngine) << "appending the next song" << append.song << "from" << location;
             const char* args[] = {"loadfile", location.constData(), "append", nullptr};
-            command(args, [this, url, generation](int error, const mpv_node* result) {
-                m_appending = false;
+            command(args, [this, append](int error, const mpv_node* result) {
                 const mpv_node* entry = mapValue(result, "playlist_entry_id");
-                if (generation == m_generation && error >= 0 && entry != nullptr &&
-                    entry->format == MPV_FORMAT_INT64) {
-                    m_nextEntry = entry->u.int64;
-                    m_nextEntryUrl = url;
-                    qCDebug(lcEngine) << "appended the next song as entry" << m_nextEntry;
+                if (error >= 0 && entry != nullptr && entry->format == MPV_FORMAT_INT64) {
+                    m_joiner.appended(append, entry->u.int64);
+                    qCDebug(lcEngine) << "appended the next song as entry" << entry->u.int64;
+                } else {
+                    m_joiner.appended(append, std::nullopt);
                 }
                 syncNext();
             });

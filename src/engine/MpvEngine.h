@@ -1,11 +1,12 @@
 #pragma once
 
 #include "engine/AudioEngine.h"
+#include "engine/NextSongJoiner.h"
+#include "engine/OutageWait.h"
 #include "engine/RedirectFollower.h"
 #include "engine/StallDetector.h"
 #include "engine/TrustBundle.h"
 
-#include <QElapsedTimer>
 #include <QHash>
 #include <QTimer>
 
@@ -103,7 +104,6 @@ private:
     // A new item is about to load in place of the old: nothing of the old
     // one counts any more.
     void forgetItem();
-    void forgetNext();
     // startUs: where to take the song up; readThrough: ask for it from its
     // start and read through to there rather than ask for a range.
     void load(const QByteArray& location, bool play, Done done = {}, qint64 startUs = 0,
@@ -112,8 +112,9 @@ private:
     void onRedirectSign(const RedirectFollower::Sign& sign);
     void ask(const char* name, std::function<void(const mpv_node* value)> then);
     void askDuration();
+    // Carries out what the joiner decides of libmpv's playlist now.
     void syncNext();
-    bool nearTheEnd() const;
+    void appendNext(const NextSongJoiner::Append& append);
     void joinNext();
     quint64 expect(Reply reply);
     void command(const char** args, Reply reply = {});
@@ -130,6 +131,7 @@ private:
     QHash<quint64, Reply> m_replies;
     quint64 m_nextReply = 1;
     bool m_loading = false; // a loadfile is on its way, not yet answered
+    quint64 m_loads = 0;    // loads asked: a check made before the latest one is stale
     QList<Held> m_held;
 
     // The item of the last open: its playlist entry id once libmpv has
@@ -150,10 +152,8 @@ private:
     bool m_takenUp = false;       // the item was opened again where the song was cut
     QByteArray m_lastFault;       // the network layer's last error for the item
     bool m_rangesRefused = false; // its host refused a range it said it takes
-    // Waiting for the host: since when, how many tries so far, the next one.
-    QElapsedTimer m_outage;
-    QElapsedTimer m_sinceResumed;
-    int m_tries = 0;
+    // Waiting for the host: how it goes, and the next try.
+    OutageWait m_outage;
     QTimer m_retry;
 
     // What was received of the item, for telling its real end from a cut
@@ -175,17 +175,8 @@ private:
     quint64 m_endCheck = 0;     // bumped whenever a pending end check goes stale
     QTimer m_stallCheck;
 
-    // The location to follow the item with (empty for none), and the entry
-    // appended to libmpv's playlist for it: its id once accepted (-1 before)
-    // and the location it holds. Each open starts a new generation, so an
-    // append answered after an open is known to be gone with the old list.
-    QByteArray m_next;
-    qint64 m_nextEntry = -1;
-    QByteArray m_nextEntryUrl;
-    bool m_appending = false;
-    QByteArray m_refusedNext;     // the next song, when its redirect was refused
-    bool m_lengthUnasked = false; // joined on: its length is asked once it has loaded
-    quint64 m_generation = 0;
+    // The song to follow the item with, and its entry in libmpv's playlist.
+    NextSongJoiner m_joiner;
 
     // Where the addresses of hosts that redirect lead.
     RedirectFollower m_redirects;
