@@ -298,6 +298,7 @@ void MpvEngine::handle(const mpv_event& event)
     case MPV_EVENT_PLAYBACK_RESTART:
         if (m_entryStarted) {
             m_restarted = true;
+            m_seekingTo = -1;
             m_heard = true;
             m_stall.positionMoved();
             // A seek moves the stream's position: count from here.
@@ -430,6 +431,7 @@ void MpvEngine::joinNext()
     m_takenUp = false;
     updateStallCheck();
     m_location = join.song;
+    m_seekingTo = -1;
     m_heard = false;
     m_rangesRefused = false;
     if (join.entry != NextSongJoiner::kNone) {
@@ -727,7 +729,9 @@ void MpvEngine::retry()
 
 void MpvEngine::reopen()
 {
-    const qint64 at = position();
+    // A seek cut short (its range refused, its signed location expired)
+    // still says where the listener wants to be.
+    const qint64 at = m_seekingTo >= 0 ? m_seekingTo : position();
     forgetItem();
     m_takenUp = true;
     // A host may say it takes ranges and answer a resume with the song from
@@ -799,6 +803,7 @@ void MpvEngine::forgetReceived()
 
 void MpvEngine::forgetItem()
 {
+    m_seekingTo = -1;
     m_dropped = false;
     m_takenUp = false;
     m_entry = -1;
@@ -990,6 +995,7 @@ void MpvEngine::seek(qint64 positionUs)
             m_retry.start(0);
         return;
     }
+    m_seekingTo = positionUs;
     send(Held::ForItem, [this, seconds = QByteArray::number(positionUs / 1e6, 'f', 6)] {
         const char* args[] = {"seek", seconds.constData(), "absolute", nullptr};
         command(args);

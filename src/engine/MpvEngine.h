@@ -150,6 +150,7 @@ private:
     bool m_heard = false;
     bool m_dropped = false;
     bool m_takenUp = false;       // the item was opened again where the song was cut
+    qint64 m_seekingTo = -1;      // a seek asked of libmpv and not yet done
     QByteArray m_lastFault;       // the network layer's last error for the item
     bool m_rangesRefused = false; // its host refused a range it said it takes
     // Waiting for the host: how it goes, and the next try.

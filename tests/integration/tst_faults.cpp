@@ -548,7 +548,13 @@ private slots:
         QVERIFY(rig.prefsLoaded());
         qint64 lowest = 0;
         qint64 backwards = 0;
+        // After a seek, the reports of the old place that come before it
+        // lands are not steps back; any report behind it after that is.
+        qint64 landing = 0;
         QObject::connect(&rig.engine(), &AudioEngine::positionChanged, [&](qint64 position) {
+            if (position < landing)
+                return;
+            landing = 0;
             if (position < lowest)
                 backwards = std::max(backwards, lowest - position);
             lowest = std::max(lowest, position);
@@ -568,6 +574,7 @@ private slots:
             QVERIFY(!expired());
             resumeFrom = 30'000'000;
             lowest = resumeFrom;
+            landing = resumeFrom;
             rig.engine().seek(resumeFrom);
         } else {
             rig.state().togglePlay();
