@@ -605,7 +605,7 @@ void MpvEngine::checkStall()
         askBytesRead();
     situation.readStuck = m_bytesAtData >= 0 && m_bytesRead == m_bytesAtData;
     if (m_demuxerBusy && situation.readStuck)
-        situation.residentGrowth = residentBytes() - m_residentAtData;
+        situation.residentGrowth = residentBytes() - m_residentAtBase;
     const StallDetector::Verdict verdict = m_stall.check(situation);
     if (m_stall.lastGapMs() > 0)
         qCInfo(lcEngine) << "the process was stopped for" << m_stall.lastGapMs() / 1000.0
@@ -765,7 +765,9 @@ void MpvEngine::onRedirectSign(const RedirectFollower::Sign& sign)
 }
 
 // How far the demuxer has read the stream, in bytes: the first answer after
-// it last took in sound is the base that later answers are measured from.
+// it last took in sound is the base that later answers are measured from, and
+// the process's growth is counted from that answer too, so what a song's
+// start costs (decoder, audio output) is never taken for junk piling up.
 void MpvEngine::askBytesRead()
 {
     if (m_askingBytes)
@@ -776,8 +778,10 @@ void MpvEngine::askBytesRead()
         if (epoch != m_bytesEpoch || value == nullptr || value->format != MPV_FORMAT_INT64)
             return;
         m_bytesRead = value->u.int64;
-        if (m_bytesAtData < 0)
+        if (m_bytesAtData < 0) {
             m_bytesAtData = m_bytesRead;
+            m_residentAtBase = residentBytes();
+        }
     });
 }
 
@@ -786,7 +790,6 @@ void MpvEngine::forgetBytesRead()
     ++m_bytesEpoch;
     m_bytesRead = -1;
     m_bytesAtData = -1;
-    m_residentAtData = residentBytes();
 }
 
 void MpvEngine::forgetReceived()

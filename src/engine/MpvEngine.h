@@ -169,7 +169,7 @@ private:
     qint64 m_bytesAtData = -1;
     quint64 m_bytesEpoch = 0;
     bool m_askingBytes = false;
-    qint64 m_residentAtData = 0; // the process's memory when the base was reset
+    qint64 m_residentAtBase = 0; // the process's memory when the base was answered
     bool m_demuxerBusy = false;  // reading, neither full nor at the end
     bool m_pausedForCache = false;
     bool m_receivedAll = false; // the demuxer read to the end of the stream

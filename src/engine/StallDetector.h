@@ -30,7 +30,7 @@ public:
         bool pausedForCache = false; // libmpv waits for data
         bool demuxerBusy = false;    // reading, neither full nor at the end
         bool readStuck = false;      // the stream's place has not moved since sound came in
-        qint64 residentGrowth = 0;   // bytes the process grew since sound came in
+        qint64 residentGrowth = 0;   // bytes the process grew since the read stood there
     };
 
     using Clock = std::function<qint64()>; // monotonic milliseconds
