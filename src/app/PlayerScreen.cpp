@@ -29,8 +29,14 @@ PlayerScreen::PlayerScreen(PlayerScreenState& state)
         // A window manager hands a new window the keyboard; without one (a
         // bare X session, a kiosk) nothing would, and no key would arrive.
         m_window->requestActivate();
-        // Out of sight, the ornaments and what follows the position stop.
-        ScreenExposure::instance().watch(m_window);
+        // Out of sight, the ornaments and what follows the position stop,
+        // and the engine's reports come in batches.
+        ScreenExposure& exposure = ScreenExposure::instance();
+        exposure.watch(m_window);
+        QObject::connect(&exposure, &ScreenExposure::shownChanged, state.player(),
+                         [engine = state.player()](bool shown) {
+                             engine->setBatchedReports(!shown);
+                         });
         // After the first frame, so that it does not compete with start-up.
         QObject::connect(m_window, &QQuickWindow::frameSwapped, &state,
                          &PlayerScreenState::prepareSearch, Qt::SingleShotConnection);

@@ -48,6 +48,10 @@ public:
     // the engine does follow it, the end is reported as completed true with
     // joined() true: the next item then already plays and needs no opening.
     virtual void setNext(const QString& url) = 0;
+    // Nobody sees the screen: reports may come in batches, each up to a
+    // quarter of a second late, the position as it stands then. The answer
+    // to anything asked meanwhile still comes at once.
+    virtual void setBatchedReports(bool batched) { Q_UNUSED(batched); }
 
     bool playing() const { return m_playing; }
     bool completed() const { return m_completed; }

@@ -54,6 +54,10 @@ constexpr qint64 kTailBytes = 4096;
 
 constexpr int kStallCheckMs = 50;
 
+// While nobody sees the screen, wakeups are held this long after a batch;
+// libmpv keeps only the latest value of each observed property meanwhile.
+constexpr int kBatchMs = 250;
+
 struct Option
 {
     const char* name;
@@ -205,6 +209,9 @@ MpvEngine::MpvEngine(const Config& config, QObject* parent)
     connect(&m_stallCheck, &QTimer::timeout, this, &MpvEngine::checkStall);
     m_retry.setSingleShot(true);
     connect(&m_retry, &QTimer::timeout, this, &MpvEngine::retry);
+    m_wakeupHold.setSingleShot(true);
+    m_wakeupHold.setInterval(kBatchMs);
+    connect(&m_wakeupHold, &QTimer::timeout, this, &MpvEngine::drain);
     mpv_handle* handle = api.create();
     if (handle == nullptr) {
         m_problem = QStringLiteral("TAVRO FM cannot play music: mpv_create failed in %1.")
@@ -256,11 +263,47 @@ void MpvEngine::drain()
     m_wakePending = false;
     if (!m_mpv)
         return;
+    bool handled = false;
     for (;;) {
         const mpv_event* event = api.waitEvent(m_mpv.get(), 0);
         if (event->event_id == MPV_EVENT_NONE)
             break;
+        handled = true;
         handle(*event);
+    }
+    holdWakeups(handled);
+}
+
+// Unseen, a playing song would wake the GUI thread some thirty times a
+// second for positions nobody reads. After a batch, wakeups are not posted
+// until the hold ends; a drain that finds nothing lets the next one through
+// at once, so a paused player sleeps.
+void MpvEngine::holdWakeups(bool handled)
+{
+    const bool asked = m_requestedAt >= 0 && monotonicMs() - m_requestedAt < kBatchMs;
+    if (m_wakeupHold.isActive() || (m_batched && handled && !asked)) {
+        m_wakePending = true;
+        if (!m_wakeupHold.isActive())
+            m_wakeupHold.start();
+    }
+}
+
+// Lets the held wakeups through: they were never posted.
+void MpvEngine::releaseWakeups()
+{
+    if (!m_wakeupHold.isActive())
+        return;
+    m_wakeupHold.stop();
+    QMetaObject::invokeMethod(this, &MpvEngine::drain, Qt::QueuedConnection);
+}
+
+void MpvEngine::setBatchedReports(bool batched)
+{
+    m_batched = batched;
+    // Seen again: the first frame shows what libmpv says now.
+    if (!batched && m_wakeupHold.isActive()) {
+        m_wakeupHold.stop();
+        drain();
     }
 }
 
@@ -826,6 +869,8 @@ void MpvEngine::updatePlaying()
 
 quint64 MpvEngine::expect(Reply reply)
 {
+    m_requestedAt = monotonicMs();
+    releaseWakeups();
     const quint64 id = m_nextReply++;
     if (reply)
         m_replies.insert(id, std::move(reply));
@@ -875,7 +920,7 @@ void MpvEngine::setFlag(const char* name, bool value)
     if (!m_mpv)
         return;
     int flag = value ? 1 : 0;
-    api.setPropertyAsync(m_mpv.get(), 0, name, MPV_FORMAT_FLAG, &flag);
+    api.setPropertyAsync(m_mpv.get(), expect({}), name, MPV_FORMAT_FLAG, &flag);
 }
 
 void MpvEngine::open(const QString& url, bool play, Done done)
@@ -1009,7 +1054,7 @@ void MpvEngine::setVolume(double percent)
 {
     send(Held::Setting, [this, percent]() mutable {
         if (m_mpv)
-            api.setPropertyAsync(m_mpv.get(), 0, kVolume, MPV_FORMAT_DOUBLE, &percent);
+            api.setPropertyAsync(m_mpv.get(), expect({}), kVolume, MPV_FORMAT_DOUBLE, &percent);
     });
 }
 

@@ -49,6 +49,7 @@ public:
     static QString bassFilter(int level);
     void setEngineProperty(const QString& name, const QString& value, Done done = {});
     void setNext(const QString& url) override;
+    void setBatchedReports(bool batched) override;
 
 private:
     using Reply = std::function<void(int error, const mpv_node* result)>;
@@ -71,6 +72,8 @@ private:
 
     static void onWakeup(void* self);
     void drain();
+    void holdWakeups(bool handled);
+    void releaseWakeups();
     void handle(const mpv_event& event);
     void onPropertyChange(const mpv_event& event);
     void onEndFile(const mpv_event& event);
@@ -128,6 +131,11 @@ private:
     TrustBundle m_trust;
     std::unique_ptr<mpv_handle, HandleDeleter> m_mpv;
     std::atomic<bool> m_wakePending{false};
+    // Unseen, wakeups are held between batches; a request lets them through
+    // for a while, so that its answer and echo are not held.
+    bool m_batched = false;
+    QTimer m_wakeupHold;
+    qint64 m_requestedAt = -1;
     QHash<quint64, Reply> m_replies;
     quint64 m_nextReply = 1;
     bool m_loading = false; // a loadfile is on its way, not yet answered

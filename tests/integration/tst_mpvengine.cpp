@@ -345,6 +345,40 @@ private slots:
         QCOMPARE(log.readAll().count("GET /songs/short-b.mp3"), 1);
     }
 
+    // Unseen, positions come a few times a second rather than at libmpv's
+    // pace, while the join, the end and a pause asked meanwhile behave as
+    // they do in sight.
+    void batchesReportsWhileUnseen()
+    {
+        SongServer server;
+        QVERIFY(server.start());
+        auto engine = makeEngine();
+        engine->setBatchedReports(true);
+        QSignalSpy positions(engine.get(), &AudioEngine::positionChanged);
+        engine->open(server.url(kLong), true);
+        QVERIFY(waitPlaying(*engine));
+        // Past the song's first second, when its fetch still asks for more.
+        QTest::qWait(1000);
+        positions.clear();
+        QTest::qWait(2000);
+        QVERIFY2(positions.count() >= 4 && positions.count() <= 12,
+                 qPrintable(QString::number(positions.count())));
+        engine->pause();
+        QTRY_VERIFY(!engine->playing());
+
+        QList<bool> ends;
+        connect(engine.get(), &AudioEngine::completedChanged, this, [&](bool completed) {
+            if (completed)
+                ends.append(engine->joined());
+        });
+        QSignalSpy playing(engine.get(), &AudioEngine::playingChanged);
+        engine->open(server.url(kShortA), true);
+        engine->setNext(server.url(kShortB));
+        QTRY_COMPARE_WITH_TIMEOUT(ends.size(), 2, 15000);
+        QCOMPARE(ends, QList<bool>({true, false}));
+        QCOMPARE(playing.count(), 2);
+    }
+
     // A click during the fetch ahead, or a seek back from the end, leaves
     // nothing to join: the song plays on as if no next had been set.
     void anOpenOrASeekBackDropsTheFetchedNext_data()

@@ -20,6 +20,7 @@ public:
     void setVolume(double percent) override;
     void setBassBoost(int level, Done done = {}) override;
     void setNext(const QString& url) override;
+    void setBatchedReports(bool batched) override { batchedReports = batched; }
 
     // Completes the oldest open (or bass request) still waiting.
     void finishOpen(bool ok = true);
@@ -35,6 +36,7 @@ public:
     QStringList calls;
     // Every next location announced, apart from the calls above.
     QStringList nexts;
+    bool batchedReports = false;
     // Set by the destructor, so a test can see when the engine was released.
     // The destructor then reports playing changed and the song completed.
     static inline QStringList* releasedLog = nullptr;

@@ -98,6 +98,7 @@ private slots:
 
         setMapped(window, false);
         QTRY_VERIFY(!window->isExposed());
+        QVERIFY(screen.engine->batchedReports);
         frames = 0;
         ticks = 0;
         QSignalSpy glows(logo, &GlitchLogoState::glowChanged);
@@ -180,6 +181,7 @@ private slots:
         setMapped(window, true);
         QTRY_VERIFY(window->isExposed());
         QTRY_VERIFY(!firstTime.isEmpty());
+        QVERIFY(!screen.engine->batchedReports);
 
         QCOMPARE(firstTime, formatTime(position) + QStringLiteral(" / ") + formatTime(duration));
         QCOMPARE(firstTitle, screen.songs.at(song).title());
