@@ -2,7 +2,11 @@
 
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPromise>
 #include <QSslCertificate>
+#include <QThreadPool>
+
+#include <memory>
 
 #include <utility>
 
@@ -26,14 +30,11 @@ QString hop(const QNetworkReply* reply)
 
 } // namespace
 
-RedirectResolver::RedirectResolver(const QString& caFile, QObject* parent) : QObject(parent)
+RedirectResolver::RedirectResolver(const QString& caFile, QObject* parent)
+    : QObject(parent), m_caFile(caFile)
 {
-    m_tls = QSslConfiguration::defaultConfiguration();
-    QList<QSslCertificate> trusted = QSslConfiguration::systemCaCertificates();
-    if (!caFile.isEmpty())
-        trusted += QSslCertificate::fromPath(caFile);
-    m_tls.setCaCertificates(trusted);
     m_network.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    connect(&m_trust, &QFutureWatcherBase::finished, this, &RedirectResolver::onTrustRead);
 }
 
 RedirectResolver::~RedirectResolver()
@@ -45,7 +46,44 @@ RedirectResolver::~RedirectResolver()
 void RedirectResolver::resolve(int purpose, const QUrl& address, Then then)
 {
     cancel(purpose);
-    QNetworkRequest request(address);
+    m_asked.insert(purpose, Asked{nullptr, std::move(then), {address}});
+    if (m_trustState == Trust::Read)
+        send(purpose);
+    else
+        readTrust();
+}
+
+void RedirectResolver::readTrust()
+{
+    if (m_trustState == Trust::Reading)
+        return;
+    m_trustState = Trust::Reading;
+    auto promise = std::make_shared<QPromise<QSslConfiguration>>();
+    m_trust.setFuture(promise->future());
+    QThreadPool::globalInstance()->start([promise, caFile = m_caFile] {
+        promise->start();
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        QList<QSslCertificate> trusted = QSslConfiguration::systemCaCertificates();
+        if (!caFile.isEmpty())
+            trusted += QSslCertificate::fromPath(caFile);
+        tls.setCaCertificates(trusted);
+        promise->addResult(tls);
+        promise->finish();
+    });
+}
+
+void RedirectResolver::onTrustRead()
+{
+    m_tls = m_trust.future().takeResult();
+    m_trustState = Trust::Read;
+    for (const int purpose : m_asked.keys())
+        send(purpose);
+}
+
+void RedirectResolver::send(int purpose)
+{
+    Asked& asked = m_asked[purpose];
+    QNetworkRequest request(asked.visited.first());
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setMaximumRedirectsAllowed(kMaxHops);
@@ -56,7 +94,7 @@ void RedirectResolver::resolve(int purpose, const QUrl& address, Then then)
     request.setRawHeader("Range", "bytes=0-0");
     request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("TAVRO FM"));
     QNetworkReply* reply = m_network.get(request);
-    m_asked.insert(purpose, Asked{reply, std::move(then), {address}});
+    asked.reply = reply;
     connect(reply, &QNetworkReply::metaDataChanged, this, [this, purpose] { onMetaData(purpose); });
     connect(reply, &QNetworkReply::redirected, this,
             [this, purpose](const QUrl& target) { onRedirected(purpose, target); });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFutureWatcher>
 #include <QHash>
 #include <QNetworkAccessManager>
 #include <QObject>
@@ -16,7 +17,10 @@ class QNetworkReply;
 // own host name against the system store and the deployment's CA. A hop to
 // plain HTTP or to any other scheme, a loop or one hop too many is refused
 // before anything is fetched from its target. Runs on the GUI thread
-// without blocking it (Qt Network does the work on its own thread).
+// without blocking it (Qt Network does the work on its own thread). The
+// trusted certificates are read on a worker when the first address is asked
+// for: parsing the system store takes about half a second, which a station
+// that never redirects should not pay at start-up.
 class RedirectResolver : public QObject
 {
     Q_OBJECT
@@ -45,17 +49,29 @@ public:
 private:
     struct Asked
     {
-        QNetworkReply* reply = nullptr;
+        QNetworkReply* reply = nullptr; // none yet while the trust is read
         Then then;
-        QList<QUrl> visited;
+        QList<QUrl> visited;            // the address asked for first
     };
 
+    void readTrust();
+    void onTrustRead();
+    void send(int purpose);
     void onMetaData(int purpose);
     void onRedirected(int purpose, const QUrl& target);
     void onFinished(int purpose);
     void answer(int purpose, const Result& result);
 
+    QString m_caFile;
     QNetworkAccessManager m_network;
+    enum class Trust
+    {
+        Unread,
+        Reading,
+        Read,
+    };
+    Trust m_trustState = Trust::Unread;
+    QFutureWatcher<QSslConfiguration> m_trust;
     QSslConfiguration m_tls;
     QHash<int, Asked> m_asked;
 };

@@ -8,6 +8,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QThreadPool>
 
 #include <optional>
 
@@ -106,6 +107,21 @@ private slots:
         QCOMPARE(later->hops, 1);
         QCOMPARE(other->hops, 5);
         QCOMPARE(earlier, 0);
+    }
+
+    // The trusted certificates are still being read on a worker when the
+    // resolver goes: nothing is answered, nothing touches it afterwards.
+    void goneWhileReadingTrust()
+    {
+        bool answered = false;
+        {
+            RedirectResolver resolver(SongServer::caFile());
+            resolver.resolve(0, QUrl(m_server.url(QStringLiteral("to-edge"), kSong)),
+                             [&](const RedirectResolver::Result&) { answered = true; });
+        }
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        QVERIFY(!answered);
     }
 
 private:
