@@ -64,10 +64,16 @@ bool NextSongJoiner::located(const Append& append, const QByteArray& location)
 void NextSongJoiner::appended(const Append& append, std::optional<qint64> entry)
 {
     m_appending = false;
-    if (append.generation == m_generation && entry) {
-        m_entry = *entry;
-        m_entrySong = append.song;
+    if (append.generation != m_generation)
+        return;
+    if (!entry) {
+        // Asking again on every report would not change libmpv's mind: the
+        // song is opened when its turn comes, as a refused redirect's is.
+        m_refused = append.song;
+        return;
     }
+    m_entry = *entry;
+    m_entrySong = append.song;
 }
 
 NextSongJoiner::Join NextSongJoiner::join()

@@ -83,7 +83,7 @@ private:
     bool nearTheEnd(const Observation& now) const;
 
     QByteArray m_announced;
-    QByteArray m_refused; // the announced song, when its redirect was refused
+    QByteArray m_refused; // the announced song, when its redirect or append was refused
     qint64 m_entry = kNone;
     QByteArray m_entrySong; // the song the appended entry holds
     bool m_appending = false;

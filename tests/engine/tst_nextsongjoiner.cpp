@@ -228,6 +228,10 @@ private slots:
             << appendedTrace + Trace{"append b"};
         QTest::newRow("its redirect refused")
             << QList<Step>{announce("b"), at(52), locate({}), at(53), at(54)} << Trace{"append b"};
+        const QList<Step> appendRefused = {announce("b"), at(52), locate("https://edge/b"),
+                                           answer(NextSongJoiner::kNone)};
+        QTest::newRow("its append refused by libmpv")
+            << with(appendRefused, {at(53), at(54)}) << appendedTrace;
         QTest::newRow("refused, then another song announced")
             << QList<Step>{announce("b"), at(52), locate({}), announce("c")}
             << Trace{"append b", "append c"};
