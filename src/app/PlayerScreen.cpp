@@ -1,9 +1,9 @@
 #include "app/PlayerScreen.h"
 
+#include "app/SceneGraph.h"
 #include "ornaments/ScreenExposure.h"
 #include "state/PlayerScreenState.h"
 #include "theme/Theme.h"
-#include "app/SceneGraph.h"
 
 #include <QQuickWindow>
 
@@ -33,10 +33,9 @@ PlayerScreen::PlayerScreen(PlayerScreenState& state)
         // and the engine's reports come in batches.
         ScreenExposure& exposure = ScreenExposure::instance();
         exposure.watch(m_window);
-        QObject::connect(&exposure, &ScreenExposure::shownChanged, state.player(),
-                         [engine = state.player()](bool shown) {
-                             engine->setBatchedReports(!shown);
-                         });
+        QObject::connect(
+            &exposure, &ScreenExposure::shownChanged, state.player(),
+            [engine = state.player()](bool shown) { engine->setBatchedReports(!shown); });
         // After the first frame, so that it does not compete with start-up.
         QObject::connect(m_window, &QQuickWindow::frameSwapped, &state,
                          &PlayerScreenState::prepareSearch, Qt::SingleShotConnection);

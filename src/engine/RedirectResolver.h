@@ -51,7 +51,7 @@ private:
     {
         QNetworkReply* reply = nullptr; // none yet while the trust is read
         Then then;
-        QList<QUrl> visited;            // the address asked for first
+        QList<QUrl> visited; // the address asked for first
     };
 
     void readTrust();
