@@ -280,7 +280,7 @@ void MpvEngine::drain()
 // at once, so a paused player sleeps.
 void MpvEngine::holdWakeups(bool handled)
 {
-    const bool asked = m_requestedAt >= 0 && monotonicMs() - m_requestedAt < kBatchMs;
+    const bool asked = m_askedAt >= 0 && monotonicMs() - m_askedAt < kBatchMs;
     if (m_wakeupHold.isActive() || (m_batched && handled && !asked)) {
         m_wakePending = true;
         if (!m_wakeupHold.isActive())
@@ -869,8 +869,6 @@ void MpvEngine::updatePlaying()
 
 quint64 MpvEngine::expect(Reply reply)
 {
-    m_requestedAt = monotonicMs();
-    releaseWakeups();
     const quint64 id = m_nextReply++;
     if (reply)
         m_replies.insert(id, std::move(reply));
@@ -899,6 +897,16 @@ void MpvEngine::send(Held::Kind kind, std::function<void()> operation)
         m_held.append({kind, std::move(operation)});
         return;
     }
+    perform(operation);
+}
+
+// What the listener asks for is answered and echoed at once, batched or not.
+// The engine's own asks (how far the stream was read, the next song's append)
+// wait for the next batch like any report.
+void MpvEngine::perform(const std::function<void()>& operation)
+{
+    m_askedAt = monotonicMs();
+    releaseWakeups();
     operation();
 }
 
@@ -912,7 +920,7 @@ void MpvEngine::sendHeld()
 {
     // An open among them starts loading again and keeps the rest waiting.
     while (!m_loading && !m_held.isEmpty())
-        m_held.takeFirst().operation();
+        perform(m_held.takeFirst().operation);
 }
 
 void MpvEngine::setFlag(const char* name, bool value)
@@ -920,7 +928,7 @@ void MpvEngine::setFlag(const char* name, bool value)
     if (!m_mpv)
         return;
     int flag = value ? 1 : 0;
-    api.setPropertyAsync(m_mpv.get(), expect({}), name, MPV_FORMAT_FLAG, &flag);
+    api.setPropertyAsync(m_mpv.get(), 0, name, MPV_FORMAT_FLAG, &flag);
 }
 
 void MpvEngine::open(const QString& url, bool play, Done done)
@@ -1054,7 +1062,7 @@ void MpvEngine::setVolume(double percent)
 {
     send(Held::Setting, [this, percent]() mutable {
         if (m_mpv)
-            api.setPropertyAsync(m_mpv.get(), expect({}), kVolume, MPV_FORMAT_DOUBLE, &percent);
+            api.setPropertyAsync(m_mpv.get(), 0, kVolume, MPV_FORMAT_DOUBLE, &percent);
     });
 }
 

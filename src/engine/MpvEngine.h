@@ -123,6 +123,7 @@ private:
     void command(const char** args, Reply reply = {});
     void send(Held::Kind kind, std::function<void()> operation);
     void sendHeld();
+    void perform(const std::function<void()>& operation);
     bool openHeld() const;
     void setFlag(const char* name, bool value);
     void updatePlaying();
@@ -131,11 +132,11 @@ private:
     TrustBundle m_trust;
     std::unique_ptr<mpv_handle, HandleDeleter> m_mpv;
     std::atomic<bool> m_wakePending{false};
-    // Unseen, wakeups are held between batches; a request lets them through
-    // for a while, so that its answer and echo are not held.
+    // Unseen, wakeups are held between batches; what the listener asks for
+    // lets them through for a while, so that its answer and echo are not held.
     bool m_batched = false;
     QTimer m_wakeupHold;
-    qint64 m_requestedAt = -1;
+    qint64 m_askedAt = -1;
     QHash<quint64, Reply> m_replies;
     quint64 m_nextReply = 1;
     bool m_loading = false; // a loadfile is on its way, not yet answered

@@ -7,7 +7,6 @@
 #include <QThreadPool>
 
 #include <memory>
-
 #include <utility>
 
 namespace {

@@ -345,17 +345,32 @@ private slots:
         QCOMPARE(log.readAll().count("GET /songs/short-b.mp3"), 1);
     }
 
+    void batchesReportsWhileUnseen_data()
+    {
+        QTest::addColumn<bool>("slowHost");
+        QTest::newRow("received whole") << false;
+        // Still arriving at a station's pace: the engine keeps asking libmpv
+        // how far it has read, for itself, not for the listener.
+        QTest::newRow("from a slow host") << true;
+    }
+
     // Unseen, positions come a few times a second rather than at libmpv's
     // pace, while the join, the end and a pause asked meanwhile behave as
     // they do in sight.
     void batchesReportsWhileUnseen()
     {
+        QFETCH(bool, slowHost);
         SongServer server;
         QVERIFY(server.start());
+        // Throttled to 24 KiB/s, and never away within the test.
+        MisbehavingServer slow(mediaPath(QStringLiteral("test/songs")),
+                               {QStringLiteral("--away-after"), QStringLiteral("1000")});
+        QVERIFY(slow.start());
         auto engine = makeEngine();
         engine->setBatchedReports(true);
         QSignalSpy positions(engine.get(), &AudioEngine::positionChanged);
-        engine->open(server.url(kLong), true);
+        engine->open(
+            slowHost ? slow.url(QStringLiteral("away-refusing"), kLong) : server.url(kLong), true);
         QVERIFY(waitPlaying(*engine));
         // Past the song's first second, when its fetch still asks for more.
         QTest::qWait(1000);
