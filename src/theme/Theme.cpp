@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QQuickStyle>
+#include <QResource>
 
 QColor Theme::tint(const QColor& role, double opacity)
 {
@@ -27,9 +28,19 @@ QFont Theme::textStyle(const QString& face, int pixelSize, QFont::Weight weight,
 
 void Theme::install()
 {
+    // The faces are stored uncompressed so that each is read where it lies in
+    // the program's image: FreeType then touches only the tables it uses,
+    // where registering by file name copies every file whole to the heap
+    // (over 3 MB for the glyph face alone).
     QDirIterator files(QStringLiteral(":/fonts"), {QStringLiteral("*.ttf")}, QDir::Files);
-    while (files.hasNext())
-        QFontDatabase::addApplicationFont(files.next());
+    while (files.hasNext()) {
+        const QResource face(files.next());
+        QFontDatabase::addApplicationFontFromData(
+            face.compressionAlgorithm() == QResource::NoCompression
+                ? QByteArray::fromRawData(reinterpret_cast<const char*>(face.data()),
+                                          qsizetype(face.size()))
+                : face.uncompressedData());
+    }
 
     // A symbol missing from a face is looked up in its substitutes before the
     // system's fonts, so "◈" or "⌕" asked in the pixel face come from the

@@ -1,11 +1,13 @@
 // Every symbol the screen shows is drawn by a bundled face, never as a box.
-#include "theme/Theme.h"
 #include "app/TavroApp.h"
+#include "theme/Theme.h"
 
+#include <QDirIterator>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QRawFont>
+#include <QResource>
 #include <QTest>
 #include <QTextLayout>
 
@@ -32,6 +34,20 @@ private slots:
     {
         QFETCH(QString, family);
         QVERIFY(QFontDatabase::families().contains(family));
+    }
+
+    // Compressed, a face would be inflated into a heap copy of its own
+    // (the glyph face alone is over 3 MB) instead of being read in place.
+    void bundledFacesAreStoredUncompressed()
+    {
+        QDirIterator files(QStringLiteral(":/fonts"), QDir::Files);
+        int faces = 0;
+        for (; files.hasNext(); ++faces) {
+            const QResource face(files.next());
+            QVERIFY2(face.compressionAlgorithm() == QResource::NoCompression,
+                     qPrintable(face.fileName()));
+        }
+        QCOMPARE(faces, 12);
     }
 
     void glyphFaceFileHoldsEverySymbol()
