@@ -36,6 +36,12 @@ PlayerScreen::PlayerScreen(PlayerScreenState& state)
         QObject::connect(
             &exposure, &ScreenExposure::shownChanged, state.player(),
             [engine = state.player()](bool shown) { engine->setBatchedReports(!shown); });
+        QObject::connect(&exposure, &ScreenExposure::aboutToShow, &state,
+                         [&state] { state.setScreenShown(true); });
+        QObject::connect(&exposure, &ScreenExposure::shownChanged, &state, [&state](bool shown) {
+            if (!shown)
+                state.setScreenShown(false);
+        });
         // After the first frame, so that it does not compete with start-up.
         QObject::connect(m_window, &QQuickWindow::frameSwapped, &state,
                          &PlayerScreenState::prepareSearch, Qt::SingleShotConnection);

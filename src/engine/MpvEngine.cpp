@@ -56,7 +56,13 @@ constexpr int kStallCheckMs = 50;
 
 // While nobody sees the screen, wakeups are held this long after a batch;
 // libmpv keeps only the latest value of each observed property meanwhile.
-constexpr int kBatchMs = 250;
+// Each batch costs the GUI thread a few hundred microseconds whatever it
+// holds, mostly libmpv's locking and the event loop's.
+constexpr int kBatchMs = 500;
+// The end of a song comes up to half a second of sound before its position
+// reaches the length (what the audio output still holds), so this much of a
+// song's end is never held.
+constexpr qint64 kLiveEndUs = 2'000'000;
 
 struct Option
 {
@@ -281,7 +287,10 @@ void MpvEngine::drain()
 void MpvEngine::holdWakeups(bool handled)
 {
     const bool asked = m_askedAt >= 0 && monotonicMs() - m_askedAt < kBatchMs;
-    if (m_wakeupHold.isActive() || (m_batched && handled && !asked)) {
+    // The last moments of a song come live: a song that does not join the
+    // next ends, and the next is opened, as soon as in sight.
+    const bool ending = duration() > 0 && duration() - position() < kLiveEndUs;
+    if (m_wakeupHold.isActive() || (m_batched && handled && !asked && !ending)) {
         m_wakePending = true;
         if (!m_wakeupHold.isActive())
             m_wakeupHold.start();

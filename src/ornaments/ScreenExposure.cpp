@@ -29,6 +29,8 @@ void ScreenExposure::setShown(bool shown)
     if (shown == m_shown)
         return;
     m_shown = shown;
+    if (shown)
+        emit aboutToShow();
     emit shownChanged(shown);
 }
 

@@ -24,6 +24,10 @@ public:
     void setShown(bool shown);
 
 signals:
+    // Sent as the window is about to be seen again, just before
+    // shownChanged(true): what the window shows catches up here, so that the
+    // ornaments' catch-up frame, and with it the first frame drawn, show it.
+    void aboutToShow();
     void shownChanged(bool shown);
 
 protected:

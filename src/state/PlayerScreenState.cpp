@@ -336,8 +336,16 @@ QString PlayerScreenState::timeText() const
     return formatTime(position()) + QStringLiteral(" / ") + formatTime(duration());
 }
 
+void PlayerScreenState::setScreenShown(bool shown)
+{
+    m_screenShown = shown;
+    announceTime();
+}
+
 void PlayerScreenState::announceTime()
 {
+    if (!m_screenShown)
+        return;
     if (const double value = seekValue(); value != m_announcedSeekValue) {
         m_announcedSeekValue = value;
         emit seekValueChanged();

@@ -65,6 +65,10 @@ public:
     // Makes the search index and the grouping by artist ahead, on worker
     // threads. Meant for once the window is up.
     void prepareSearch();
+    // Whether the window can be seen: unseen, the slider and the time label
+    // are not told of position reports; shown again, they are told at once,
+    // before the first frame back.
+    void setScreenShown(bool shown);
 
     const Catalogue& songs() const { return m_songs; }
     AudioEngine* player() const { return m_player.get(); }
@@ -211,6 +215,7 @@ private:
     // text depends on nothing finer, and reports come many times a second.
     std::pair<qint64, qint64> m_announcedSeconds{0, 0};
     double m_announcedSeekValue = 0.0;
+    bool m_screenShown = true;
     int m_nextIndex = -1; // the song the engine was last told to join
     AppView::Value m_view = AppView::Home;
     QString m_artist;

@@ -376,15 +376,27 @@ private slots:
         QTest::qWait(1000);
         positions.clear();
         QTest::qWait(2000);
-        QVERIFY2(positions.count() >= 4 && positions.count() <= 12,
+        QVERIFY2(positions.count() >= 2 && positions.count() <= 8,
                  qPrintable(QString::number(positions.count())));
         engine->pause();
         QTRY_VERIFY(!engine->playing());
 
+        // A fresh engine: the teardown of a stream cut mid-way can trail in
+        // after the next song has started and spoil its join.
+        engine = makeEngine();
+        engine->setBatchedReports(true);
         QList<bool> ends;
+        QElapsedTimer clock;
+        clock.start();
+        QList<qint64> reportedAt;
+        qint64 endedAt = 0;
+        connect(engine.get(), &AudioEngine::positionChanged, this,
+                [&] { reportedAt.append(clock.elapsed()); });
         connect(engine.get(), &AudioEngine::completedChanged, this, [&](bool completed) {
-            if (completed)
+            if (completed) {
                 ends.append(engine->joined());
+                endedAt = clock.elapsed();
+            }
         });
         QSignalSpy playing(engine.get(), &AudioEngine::playingChanged);
         engine->open(server.url(kShortA), true);
@@ -392,6 +404,12 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(ends.size(), 2, 15000);
         QCOMPARE(ends, QList<bool>({true, false}));
         QCOMPARE(playing.count(), 2);
+        // The last moments of the song that joins nothing came live, not in
+        // batches half a second apart, so its end was taken up at once.
+        reportedAt.removeIf([&](qint64 t) { return t > endedAt; });
+        QVERIFY(reportedAt.size() >= 3);
+        const qint64 lastThree = endedAt - reportedAt.at(reportedAt.size() - 3);
+        QVERIFY2(lastThree < 300, qPrintable(QString::number(lastThree)));
     }
 
     // A click during the fetch ahead, or a seek back from the end, leaves

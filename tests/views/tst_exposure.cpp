@@ -105,6 +105,8 @@ private slots:
         QSignalSpy glitches(logo, &GlitchLogoState::glitchChanged);
         QSignalSpy fades(dot, &RecDotState::dotOpacityChanged);
         QSignalSpy heights(bars, &EqBarsState::heightsChanged);
+        QSignalSpy seekValues(screen.state.get(), &PlayerScreenState::seekValueChanged);
+        QSignalSpy timeTexts(screen.state.get(), &PlayerScreenState::timeTextChanged);
         const double cpuBefore = guiThreadMs();
         QElapsedTimer hidden;
         hidden.start();
@@ -152,6 +154,8 @@ private slots:
         QCOMPARE(glitches.count(), 0);
         QCOMPARE(fades.count(), 0);
         QCOMPARE(heights.count(), 0);
+        QCOMPARE(seekValues.count(), 0);
+        QCOMPARE(timeTexts.count(), 0);
         qInfo("GUI thread while hidden, this test's own reports and waits included: "
               "%.1f ms of CPU in %.1f s",
               guiThreadMs() - cpuBefore, hidden.elapsed() / 1000.0);
