@@ -229,12 +229,19 @@ int report(const QString& resultsPath, const QString& cataloguePath, const QStri
                     f.median(QStringLiteral("player.cpu.idle-hidden")), percent, 0.05, {}, {});
     // The GUI thread alone: other programs on the machine disturb it less.
     const QString gui = QStringLiteral("GUI thread ");
+    // What a bare window fading one dot costs its GUI thread at the pace the
+    // ornaments move: the least any frame costs the software renderer.
+    const QString floor = QStringLiteral("bare window, one dot at %1 Hz");
     table.addInfo(gui + QStringLiteral("playing, shown"),
-                  f.median(QStringLiteral("player.gui.play")), percent, {});
+                  f.median(QStringLiteral("player.gui.play")), percent,
+                  figureText(f.median(QStringLiteral("floor.gui.67")), percent,
+                             floor.arg(QStringLiteral("15"))));
     table.addAtMost(gui + QStringLiteral("playing, hidden"),
                     f.median(QStringLiteral("player.gui.play-hidden")), percent, 0.1, {}, {});
     table.addInfo(gui + QStringLiteral("paused, shown"),
-                  f.median(QStringLiteral("player.gui.idle")), percent, {});
+                  f.median(QStringLiteral("player.gui.idle")), percent,
+                  figureText(f.median(QStringLiteral("floor.gui.133")), percent,
+                             floor.arg(QStringLiteral("7.5"))));
     table.addInfo(gui + QStringLiteral("paused, hidden"),
                   f.median(QStringLiteral("player.gui.idle-hidden")), percent, {});
     // Measured without a window: the engine and the state alone, so at most
