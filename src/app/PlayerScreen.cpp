@@ -30,17 +30,20 @@ PlayerScreen::PlayerScreen(PlayerScreenState& state)
         // bare X session, a kiosk) nothing would, and no key would arrive.
         m_window->requestActivate();
         // Out of sight, the ornaments and what follows the position stop,
-        // and the engine's reports come in batches.
+        // and the engine's reports come in batches. Seen again, the engine's
+        // held reports and then the slider and the label catch up before the
+        // ornaments' catch-up frame, so the first frame back shows the present.
         ScreenExposure& exposure = ScreenExposure::instance();
         exposure.watch(m_window);
-        QObject::connect(
-            &exposure, &ScreenExposure::shownChanged, state.player(),
-            [engine = state.player()](bool shown) { engine->setBatchedReports(!shown); });
+        const auto follow = [&state](bool shown) {
+            state.player()->setBatchedReports(!shown);
+            state.setScreenShown(shown);
+        };
         QObject::connect(&exposure, &ScreenExposure::aboutToShow, &state,
-                         [&state] { state.setScreenShown(true); });
-        QObject::connect(&exposure, &ScreenExposure::shownChanged, &state, [&state](bool shown) {
+                         [follow] { follow(true); });
+        QObject::connect(&exposure, &ScreenExposure::shownChanged, &state, [follow](bool shown) {
             if (!shown)
-                state.setScreenShown(false);
+                follow(false);
         });
         // After the first frame, so that it does not compete with start-up.
         QObject::connect(m_window, &QQuickWindow::frameSwapped, &state,
