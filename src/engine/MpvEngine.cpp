@@ -772,6 +772,12 @@ void MpvEngine::scheduleRetry()
 
 void MpvEngine::retry()
 {
+    // A try its host is answering goes on until it sounds or fails: over a
+    // slow link, taking a song up again can take longer than the pace.
+    if (!m_dropped && m_outage.tryAnswered()) {
+        scheduleRetry();
+        return;
+    }
     m_outage.tried();
     qCInfo(lcEngine).noquote() << "try" << m_outage.tries() << "after waiting"
                                << m_outage.elapsedMs() / 1000.0 << "s for" << m_location;
@@ -786,10 +792,7 @@ void MpvEngine::reopen()
     const qint64 at = m_seekingTo >= 0 ? m_seekingTo : position();
     forgetItem();
     m_takenUp = true;
-    // A host may say it takes ranges and answer a resume with the song from
-    // its start (or not at all): every other try, and every try once it has
-    // refused a range, reads the song through to the place instead.
-    const bool readThrough = m_rangesRefused || m_outage.tries() % 2 == 0;
+    const bool readThrough = m_rangesRefused || m_outage.readsThrough();
     load(m_location, m_wanted, {}, at, readThrough);
 }
 
@@ -810,6 +813,11 @@ void MpvEngine::onRedirectSign(const RedirectFollower::Sign& sign)
         // at play), the one way any song stopped short is.
         if (m_entryStarted && !m_loading && m_redirects.redirects(m_location))
             interrupt(Interruption::Cut, "its signed location expired");
+        break;
+    case RedirectFollower::Sign::Answered:
+        // What trails in from an item stopped before the try answers no try.
+        if (m_entryStarted)
+            m_outage.answered();
         break;
     case RedirectFollower::Sign::None:
         break;

@@ -6,9 +6,9 @@
 #include <optional>
 
 // The wait for a song's host while it does not answer: since when, how many
-// tries were made in it, and how long until the next (RetryPolicy). A host
-// that answers and drops the song again soon after has not come back: its
-// outage goes on at the pace it had reached.
+// tries were made in it, how long until the next (RetryPolicy), and how the
+// next asks for the song. A host that answers and drops the song again soon
+// after has not come back: its outage goes on at the pace it had reached.
 class OutageWait
 {
 public:
@@ -24,7 +24,20 @@ public:
     void end();
     // Another song: how the last one fared says nothing of its host.
     void forgetResumed();
+    // A try is about to be made.
     void tried();
+    // The host answered the try under way with a status.
+    void answered();
+    bool tryAnswered() const { return m_answered; }
+    // Whether the try under way asks for the song from its start and reads
+    // through to the place, rather than for the range from the place: a host
+    // may say it takes ranges and answer a resume with the song from its start
+    // (or not at all), so after a ranged try the host answered and still failed
+    // the next reads through, and the one after asks for the range again. In
+    // the early tries, one that nobody answered says nothing of ranges: the
+    // next asks the same way, so that a host coming back from a short outage
+    // is heard from the place at once, not after a read through the song.
+    bool readsThrough() const { return m_readsThrough; }
 
     // The wait before the next try; none once it is time to give up.
     std::optional<qint64> nextDelayMs() const;
@@ -42,4 +55,6 @@ private:
     qint64 m_startedAt = 0;
     qint64 m_resumedAt = kNever;
     int m_tries = 0;
+    bool m_readsThrough = false;
+    bool m_answered = false;
 };

@@ -82,7 +82,7 @@ RedirectFollower::Sign RedirectFollower::read(const char* prefix, const char* te
     if (qstrcmp(prefix, "ffmpeg") == 0) {
         if (line.startsWith(kStatus)) {
             m_lastStatus = line.sliced(kStatus.size()).toInt();
-            return {};
+            return {Sign::Answered, {}};
         }
         return {expired(line) ? Sign::Expired : Sign::None, {}};
     }

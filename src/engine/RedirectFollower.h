@@ -31,8 +31,9 @@ public:
         enum Kind
         {
             None,
-            Refused, // a redirect was refused: location leads elsewhere
-            Expired, // the server stopped honouring a location (403, 410)
+            Refused,  // a redirect was refused: location leads elsewhere
+            Expired,  // the server stopped honouring a location (403, 410)
+            Answered, // a host answered a request with a status
         };
         Kind kind = None;
         QByteArray location; // for Refused

@@ -15,7 +15,10 @@ public:
     static std::optional<qint64> delayMs(qint64 outageMs, int triesMade);
 
     static constexpr qint64 kFirstMs = 500;
-    static constexpr qint64 kEarlyMs = 5'000;
+    // A host that answers again is heard within 5 s: the next try comes
+    // within 4 s, and over a link faster than the song a ranged resume
+    // sounds within a second of it.
+    static constexpr qint64 kEarlyMs = 4'000;
     static constexpr qint64 kLateMs = 15'000;
     static constexpr qint64 kEarlyPhaseMs = 2 * 60'000;
     static constexpr qint64 kGiveUpMs = 30 * 60'000;

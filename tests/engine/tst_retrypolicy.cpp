@@ -16,10 +16,10 @@ private slots:
         QTest::newRow("first try, at once") << qint64(0) << 0 << qint64(500);
         QTest::newRow("second") << qint64(600) << 1 << qint64(1000);
         QTest::newRow("third") << qint64(1700) << 2 << qint64(2000);
-        QTest::newRow("fourth") << qint64(3800) << 3 << qint64(4000);
-        QTest::newRow("fifth, at the early pace") << qint64(8000) << 4 << qint64(5000);
-        QTest::newRow("many tries in") << qint64(60'000) << 40 << qint64(5000);
-        QTest::newRow("last early second") << qint64(119'999) << 25 << qint64(5000);
+        QTest::newRow("fourth, at the early pace") << qint64(3800) << 3 << qint64(4000);
+        QTest::newRow("fifth") << qint64(7800) << 4 << qint64(4000);
+        QTest::newRow("many tries in") << qint64(60'000) << 40 << qint64(4000);
+        QTest::newRow("last early second") << qint64(119'999) << 25 << qint64(4000);
         QTest::newRow("two minutes in") << qint64(120'000) << 25 << qint64(15'000);
         QTest::newRow("ten minutes in") << qint64(600'000) << 60 << qint64(15'000);
         QTest::newRow("a try that hung long") << qint64(125'000) << 1 << qint64(15'000);
@@ -38,7 +38,8 @@ private slots:
     }
 
     // Whatever the tries, the pace never breaks the promise: the first within
-    // a second, then at least every 5 s for two minutes and every 15 s after,
+    // a second, then at least every 4 s for two minutes (a host back is heard
+    // within 5 s, fetch included) and every 15 s after,
     // and never giving up before half an hour.
     void paceOverAWholeOutage()
     {
@@ -46,7 +47,7 @@ private slots:
         int tries = 0;
         while (const std::optional<qint64> delay = RetryPolicy::delayMs(now, tries)) {
             QVERIFY(*delay > 0);
-            QVERIFY(*delay <= (tries == 0 ? 1000 : now < 120'000 ? 5000 : 15'000));
+            QVERIFY(*delay <= (tries == 0 ? 1000 : now < 120'000 ? 4000 : 15'000));
             now += *delay;
             ++tries;
         }
