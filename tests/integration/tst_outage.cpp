@@ -115,6 +115,8 @@ private slots:
         QTest::addColumn<QString>("behaviour");
         QTest::newRow("refusing") << QStringLiteral("away-refusing");
         QTest::newRow("black hole") << QStringLiteral("away-silent");
+        // Taking the song up again then takes longer than the pace of tries.
+        QTest::newRow("back over a slow link") << QStringLiteral("away-slow");
     }
 
     void waitsOutAnOutage()

@@ -210,11 +210,16 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def away_silent(self, song, name):
         self.away(song, name, silent=True)
 
-    def away(self, song, name, silent):
+    def away_slow(self, song, name):
+        # Back over a link slower than the song: taking it up again takes
+        # longer than the player's pace of tries.
+        self.away(song, name, silent=True, back_rate=THROTTLE // 2)
+
+    def away(self, song, name, silent, back_rate=None):
         """The first request of a song plays for a few seconds, then the host
         goes away for --away-seconds: refusing (each connection reset as it
         comes) or a black hole (connections accepted and left silent). Then
-        it answers again, ranges and all."""
+        it answers again, ranges and all, at back_rate if given."""
         server = self.server
         with server.away_lock:
             if time.monotonic() < server.away_until:
@@ -224,7 +229,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         start, status, extra = self.honest_range(song)
         self.headers_for(status, len(song) - start, extra)
         deadline = time.monotonic() + server.away_after if first else None
-        for sent in self.throttled(song[start:]):
+        rate = THROTTLE if first or back_rate is None else back_rate
+        for sent in self.throttled(song[start:], rate):
             if deadline is not None and time.monotonic() >= deadline:
                 with server.away_lock:
                     server.away_until = time.monotonic() + server.away_seconds
@@ -296,17 +302,18 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.send_header(key, value)
         self.end_headers()
 
-    def throttled(self, body):
-        """Sends the body at THROTTLE bytes a second; yields the count sent
-        after each piece, so the caller can stop it there."""
-        piece = THROTTLE // 8
+    def throttled(self, body, rate=None):
+        """Sends the body at rate (THROTTLE) bytes a second; yields the count
+        sent after each piece, so the caller can stop it there."""
+        rate = rate or THROTTLE
+        piece = rate // 8
         sent = 0
         while sent < len(body):
             self.wfile.write(body[sent : sent + piece])
             self.wfile.flush()
             sent += min(piece, len(body) - sent)
             yield sent
-            time.sleep(piece / THROTTLE)
+            time.sleep(piece / rate)
 
     # Redirects: chains that stay on HTTPS (same host, another port and host
     # name, up to five hops, every status that redirects), chains that must be
@@ -427,6 +434,7 @@ BEHAVIOURS = {
     "hls": Handler.hls,
     "away-refusing": Handler.away_refusing,
     "away-silent": Handler.away_silent,
+    "away-slow": Handler.away_slow,
     "ranges-from-zero": Handler.ranges_from_zero,
     "ranges-416": Handler.ranges_416,
     "ranges-short": Handler.ranges_short,
