@@ -13,6 +13,7 @@
 #include <cmath>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -686,8 +687,7 @@ void MpvEngine::stopItem()
     // Stopping empties libmpv's playlist: nothing appended plays on. With
     // nothing loaded its audio output is released, so a wait costs nothing.
     m_joiner.playlistEmptied();
-    const char* args[] = {"stop", nullptr};
-    command(args);
+    command({{"name", "stop"}});
 }
 
 void MpvEngine::interrupt(Interruption why, const char* what)
@@ -892,12 +892,29 @@ quint64 MpvEngine::expect(Reply reply)
     return id;
 }
 
-void MpvEngine::command(const char** args, Reply reply)
+void MpvEngine::command(std::initializer_list<Argument> arguments, Reply reply)
 {
     if (!m_mpv)
         return;
+    // Arguments go by name: libmpv 0.38 put loadfile's `index` before its
+    // options, so a positional `start=…` means something else there.
+    std::vector<char*> keys;
+    std::vector<mpv_node> values;
+    keys.reserve(arguments.size());
+    values.reserve(arguments.size());
+    for (const Argument& argument : arguments) {
+        keys.push_back(const_cast<char*>(argument.name));
+        mpv_node value{};
+        value.format = MPV_FORMAT_STRING;
+        value.u.string = const_cast<char*>(argument.value.constData());
+        values.push_back(value);
+    }
+    mpv_node_list list{int(values.size()), values.data(), keys.data()};
+    mpv_node node{};
+    node.format = MPV_FORMAT_NODE_MAP;
+    node.u.list = &list;
     const quint64 id = expect(std::move(reply));
-    if (api.commandAsync(m_mpv.get(), id, args) < 0) {
+    if (api.commandNodeAsync(m_mpv.get(), id, &node) < 0) {
         if (const Reply refused = m_replies.take(id))
             refused(MPV_ERROR_INVALID_PARAMETER, nullptr);
     }
@@ -1012,19 +1029,19 @@ void MpvEngine::loadFile(const QByteArray& location, const Done& done, qint64 st
         start += ",force-seekable=yes";
     if (startUs > 0 && readThrough)
         start += ",stream-lavf-o-append=seekable=0";
-    const char* args[] = {"loadfile", location.constData(), "replace", start.constData(), nullptr};
-    command(args, [this, done](int error, const mpv_node* result) {
-        m_loading = false;
-        if (!openHeld()) {
-            const mpv_node* entry = mapValue(result, "playlist_entry_id");
-            if (error >= 0 && entry != nullptr && entry->format == MPV_FORMAT_INT64)
-                m_entry = entry->u.int64;
-            if (done)
-                done(error >= 0);
-        }
-        sendHeld();
-        syncNext();
-    });
+    command({{"name", "loadfile"}, {"url", location}, {"flags", "replace"}, {"options", start}},
+            [this, done](int error, const mpv_node* result) {
+                m_loading = false;
+                if (!openHeld()) {
+                    const mpv_node* entry = mapValue(result, "playlist_entry_id");
+                    if (error >= 0 && entry != nullptr && entry->format == MPV_FORMAT_INT64)
+                        m_entry = entry->u.int64;
+                    if (done)
+                        done(error >= 0);
+                }
+                sendHeld();
+                syncNext();
+            });
 }
 
 void MpvEngine::play()
@@ -1070,8 +1087,7 @@ void MpvEngine::seek(qint64 positionUs)
     }
     m_seekingTo = positionUs;
     send(Held::ForItem, [this, seconds = QByteArray::number(positionUs / 1e6, 'f', 6)] {
-        const char* args[] = {"seek", seconds.constData(), "absolute", nullptr};
-        command(args);
+        command({{"name", "seek"}, {"target", seconds}, {"flags", "absolute"}});
     });
 }
 
@@ -1131,8 +1147,7 @@ void MpvEngine::syncNext()
         // The playlist holds the current entry and this one: clearing it
         // drops this one and cancels its fetch.
         qCDebug(lcEngine) << "dropping the appended entry" << change.drop;
-        const char* args[] = {"playlist-clear", nullptr};
-        command(args);
+        command({{"name", "playlist-clear"}});
     }
     if (change.append)
         appendNext(*change.append);
@@ -1145,16 +1160,17 @@ void MpvEngine::appendNext(const NextSongJoiner::Append& append)
             if (!m_joiner.located(append, location))
                 return;
             qCDebug(lcEngine) << "appending the next song" << append.song << "from" << location;
-            const char* args[] = {"loadfile", location.constData(), "append", nullptr};
-            command(args, [this, append](int error, const mpv_node* result) {
-                const mpv_node* entry = mapValue(result, "playlist_entry_id");
-                if (error >= 0 && entry != nullptr && entry->format == MPV_FORMAT_INT64) {
-                    m_joiner.appended(append, entry->u.int64);
-                    qCDebug(lcEngine) << "appended the next song as entry" << entry->u.int64;
-                } else {
-                    m_joiner.appended(append, std::nullopt);
-                }
-                syncNext();
-            });
+            command({{"name", "loadfile"}, {"url", location}, {"flags", "append"}},
+                    [this, append](int error, const mpv_node* result) {
+                        const mpv_node* entry = mapValue(result, "playlist_entry_id");
+                        if (error >= 0 && entry != nullptr && entry->format == MPV_FORMAT_INT64) {
+                            m_joiner.appended(append, entry->u.int64);
+                            qCDebug(lcEngine)
+                                << "appended the next song as entry" << entry->u.int64;
+                        } else {
+                            m_joiner.appended(append, std::nullopt);
+                        }
+                        syncNext();
+                    });
         });
 }

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 struct mpv_handle;
@@ -120,7 +121,12 @@ private:
     void appendNext(const NextSongJoiner::Append& append);
     void joinNext();
     quint64 expect(Reply reply);
-    void command(const char** args, Reply reply = {});
+    struct Argument
+    {
+        const char* name;
+        QByteArray value;
+    };
+    void command(std::initializer_list<Argument> arguments, Reply reply = {});
     void send(Held::Kind kind, std::function<void()> operation);
     void sendHeld();
     void perform(const std::function<void()>& operation);

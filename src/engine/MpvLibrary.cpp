@@ -35,7 +35,7 @@ QString MpvLibrary::load()
                     resolve(library, api.observeProperty, "mpv_observe_property") &&
                     resolve(library, api.setWakeupCallback, "mpv_set_wakeup_callback") &&
                     resolve(library, api.waitEvent, "mpv_wait_event") &&
-                    resolve(library, api.commandAsync, "mpv_command_async") &&
+                    resolve(library, api.commandNodeAsync, "mpv_command_node_async") &&
                     resolve(library, api.setPropertyAsync, "mpv_set_property_async") &&
                     resolve(library, api.getPropertyAsync, "mpv_get_property_async") &&
                     resolve(library, api.requestLogMessages, "mpv_request_log_messages") &&

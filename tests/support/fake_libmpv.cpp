@@ -52,7 +52,7 @@ __attribute__((visibility("default"))) void* mpv_wait_event(void*, double)
 {
     return nullptr;
 }
-__attribute__((visibility("default"))) int mpv_command_async(void*, std::uint64_t, const char**)
+__attribute__((visibility("default"))) int mpv_command_node_async(void*, std::uint64_t, void*)
 {
     return kUnsupported;
 }
