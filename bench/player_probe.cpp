@@ -141,9 +141,12 @@ int main(int argc, char* argv[])
         return 1;
     }
     setUpProcess();
+    // Where no sound server runs, the benchmark asks for the null output: the
+    // player would otherwise hold every song until one appears.
     TavroApp tavro(mode == "joins"        ? joinSongs(argc, argv)
                    : mode == "redirected" ? redirectedSongs()
-                                          : builtInDeployment());
+                                          : builtInDeployment(),
+                   qEnvironmentVariable("TAVRO_BENCH_AUDIO_OUTPUT"));
     QQuickWindow* window = tavro.window();
     if (window == nullptr)
         return 1;

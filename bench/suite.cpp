@@ -252,6 +252,13 @@ int report(const QString& resultsPath, const QString& cataloguePath, const QStri
                     QStringLiteral("paused cost"));
     table.addAtMost(QStringLiteral("host answers again → playing"),
                     f.median(QStringLiteral("player.recovery")), ms, 5000, {}, {});
+    table.addAtMost(QStringLiteral("CPU with no sound server for 60 s (no window)"),
+                    f.median(QStringLiteral("player.cpu.soundless")), percent, lower(3.0, cpuIdle),
+                    figureText(f.median(QStringLiteral("player.cpu.soundless-paused")), percent,
+                               QStringLiteral("paused meanwhile")),
+                    QStringLiteral("paused cost"));
+    table.addAtMost(QStringLiteral("sound server back → sound on its sink"),
+                    f.median(QStringLiteral("player.sound-back")), ms, 3000, {}, {});
 
     for (const char* kind : {"rss", "hwm"}) {
         const QString name = QLatin1StringView(kind) == QLatin1StringView("rss")

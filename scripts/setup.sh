@@ -21,6 +21,7 @@ packages=(
   qml6-module-qttest qml6-module-qtqml qml6-module-qtqml-models qt6-declarative-dev-tools
   xvfb xauth nginx openssl ffmpeg curl ca-certificates fonts-dejavu-core fonts-symbola
   dbus-daemon at-spi2-core python3-pyatspi playerctl desktop-file-utils appstream dpkg-dev
+  pulseaudio pulseaudio-utils
   clang libclang-rt-14-dev
   nodejs npm
 )

@@ -1,10 +1,10 @@
 #include "app/TavroApp.h"
 
-#include "settings/IniPreferenceStore.h"
-#include "mpris/MprisService.h"
-#include "engine/MpvEngine.h"
-#include "state/PlayerScreenState.h"
 #include "app/PlayerScreen.h"
+#include "engine/MpvEngine.h"
+#include "mpris/MprisService.h"
+#include "settings/IniPreferenceStore.h"
+#include "state/PlayerScreenState.h"
 
 #include <QGuiApplication>
 #include <QIcon>
@@ -12,7 +12,7 @@
 
 #include <cstdio>
 
-TavroApp::TavroApp(const Deployment& deployment)
+TavroApp::TavroApp(const Deployment& deployment, const QString& audioOutput)
     : m_songs(deployment),
       m_store(std::make_unique<IniPreferenceStore>(IniPreferenceStore::defaultPath()))
 {
@@ -21,7 +21,7 @@ TavroApp::TavroApp(const Deployment& deployment)
     QGuiApplication::setWindowIcon(windowIcon());
     PlayerScreen::installLook();
 
-    auto engine = std::make_unique<MpvEngine>(MpvEngine::Config{deployment.caFile, {}});
+    auto engine = std::make_unique<MpvEngine>(MpvEngine::Config{deployment.caFile, audioOutput});
     // A player that cannot play is said so at once, before any window.
     if (!engine->isValid()) {
         m_problem = engine->problem();

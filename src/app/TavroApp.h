@@ -17,7 +17,8 @@ class IniPreferenceStore;
 class TavroApp
 {
 public:
-    explicit TavroApp(const Deployment& deployment);
+    // audioOutput: libmpv's sound outputs; empty for the usual sound servers.
+    explicit TavroApp(const Deployment& deployment, const QString& audioOutput = {});
     ~TavroApp();
 
     // Runs until the window closes. When the player could not be made, shows

@@ -31,6 +31,7 @@ constexpr const char* kCacheState = "demuxer-cache-state";
 constexpr const char* kPausedForCache = "paused-for-cache";
 constexpr const char* kStreamPos = "stream-pos";
 constexpr const char* kFileSize = "file-size";
+constexpr const char* kCurrentOutput = "current-ao";
 // The network layer's own messages, as against its demuxer's or decoder's,
 // and the decoder's.
 constexpr const char* kNetworkLog = "ffmpeg";
@@ -46,6 +47,7 @@ enum Observed : quint64
     ObserveEofReached,
     ObserveCacheState,
     ObservePausedForCache,
+    ObserveCurrentOutput,
 };
 
 // After the network layer has failed once, an end of file is the song's real
@@ -96,7 +98,8 @@ constexpr Option kOptions[] = {
     // across a change of sample rate (resampled instead of reopened).
     {"prefetch-playlist", "yes"},
     {"gapless-audio", "yes"},
-    // Without a sound device, play silently in real time rather than skip.
+    // Without a sound device, play silently in real time rather than end the
+    // song: the engine holds it there and reopens the output until one sounds.
     {"audio-fallback-to-null", "yes"},
     // The song server is a peer we name: check who it is.
     {"tls-verify", "yes"},
@@ -142,6 +145,15 @@ constexpr const char* kUnreachable[] = {"Connection",    "timed out",       "unr
 // A host that said it takes ranges and then refused one: it is asked for the
 // song from its start, read through to the place.
 constexpr const char* kRangeRefused = "HTTP error 416";
+
+// The sound servers tried, in order, unless the configuration names others:
+// PulseAudio, which PipeWire desktops serve too, then the ALSA device. libmpv
+// would try its own PipeWire output first, whose library complains on every
+// start where PipeWire is not installed, and JACK's, which is never what a
+// desktop listener means.
+constexpr const char* kAudioOutputs = "pulse,alsa";
+constexpr const char* kNullOutput = "null";
+constexpr const char* kReloadOutput = "ao-reload";
 
 const MpvApi& api = MpvLibrary::api();
 
@@ -209,13 +221,17 @@ void MpvEngine::HandleDeleter::operator()(mpv_handle* handle) const
 }
 
 MpvEngine::MpvEngine(const Config& config, QObject* parent)
-    : AudioEngine(parent), m_outage(monotonicMs), m_stall(monotonicMs), m_redirects(config.caFile)
+    : AudioEngine(parent), m_outage(monotonicMs),
+      m_output(monotonicMs, config.audioOutput == QLatin1StringView(kNullOutput)),
+      m_stall(monotonicMs), m_redirects(config.caFile)
 {
     Q_ASSERT_X(MpvLibrary::isLoaded(), "MpvEngine", "MpvLibrary::load() must succeed first");
     m_stallCheck.setInterval(kStallCheckMs);
     connect(&m_stallCheck, &QTimer::timeout, this, &MpvEngine::checkStall);
     m_retry.setSingleShot(true);
     connect(&m_retry, &QTimer::timeout, this, &MpvEngine::retry);
+    m_outputRetry.setSingleShot(true);
+    connect(&m_outputRetry, &QTimer::timeout, this, &MpvEngine::tryOutput);
     m_wakeupHold.setSingleShot(true);
     m_wakeupHold.setInterval(kBatchMs);
     connect(&m_wakeupHold, &QTimer::timeout, this, &MpvEngine::drain);
@@ -229,8 +245,9 @@ MpvEngine::MpvEngine(const Config& config, QObject* parent)
 
     for (const Option& option : kOptions)
         api.setOptionString(handle, option.name, option.value);
-    if (!config.audioOutput.isEmpty())
-        api.setOptionString(handle, "ao", config.audioOutput.toUtf8().constData());
+    const QByteArray outputs =
+        config.audioOutput.isEmpty() ? QByteArray(kAudioOutputs) : config.audioOutput.toUtf8();
+    api.setOptionString(handle, "ao", outputs.constData());
     const QString trust = m_trust.write(config.caFile);
     if (!trust.isEmpty())
         api.setOptionString(handle, "tls-ca-file", trust.toUtf8().constData());
@@ -248,6 +265,7 @@ MpvEngine::MpvEngine(const Config& config, QObject* parent)
     api.observeProperty(handle, ObserveEofReached, kEofReached, MPV_FORMAT_FLAG);
     api.observeProperty(handle, ObserveCacheState, kCacheState, MPV_FORMAT_NODE);
     api.observeProperty(handle, ObservePausedForCache, kPausedForCache, MPV_FORMAT_FLAG);
+    api.observeProperty(handle, ObserveCurrentOutput, kCurrentOutput, MPV_FORMAT_STRING);
     // Warnings and errors of the network layer tell a cut stream from one
     // that ended, and a reconnecting source from a dead one; at the levels
     // set above.
@@ -356,7 +374,7 @@ void MpvEngine::handle(const mpv_event& event)
             m_stall.positionMoved();
             // A seek moves the stream's position: count from here.
             forgetBytesRead();
-            if (waiting())
+            if (waitingForHost())
                 endWaiting("resumed");
             updatePlaying();
         }
@@ -384,9 +402,11 @@ void MpvEngine::onPropertyChange(const mpv_event& event)
         break;
     case ObserveTimePos:
         // A replaced item may still report its position: wait for the new one.
+        // Played into no output, the song is not heard: it stays where it was.
         if (hasValue && m_entryStarted) {
             m_stall.positionMoved();
-            reportPosition(toMicroseconds(*static_cast<double*>(property->data)));
+            if (m_output.heard())
+                reportPosition(toMicroseconds(*static_cast<double*>(property->data)));
             syncNext();
         }
         break;
@@ -396,7 +416,9 @@ void MpvEngine::onPropertyChange(const mpv_event& event)
         break;
     case ObserveEofReached:
         // The song rests at its end until a seek restarts it or another opens.
-        if (hasValue && *static_cast<int*>(property->data) != 0 && m_entryStarted) {
+        // Reached unheard, it is taken up where it was held once heard again.
+        if (hasValue && *static_cast<int*>(property->data) != 0 && m_entryStarted &&
+            !holdingForOutput()) {
             m_restarted = false;
             updatePlaying();
             onEnd();
@@ -411,6 +433,9 @@ void MpvEngine::onPropertyChange(const mpv_event& event)
     case ObservePausedForCache:
         m_pausedForCache = hasValue && *static_cast<int*>(property->data) != 0;
         m_stall.positionMoved();
+        break;
+    case ObserveCurrentOutput:
+        onOutput(hasValue ? QByteArray(*static_cast<char**>(property->data)) : QByteArray());
         break;
     default:
         break;
@@ -453,7 +478,7 @@ void MpvEngine::onEndFile(const mpv_event& event)
     if (whole) {
         updatePlaying();
         reportCompleted(true);
-    } else if (waiting()) {
+    } else if (waitingForHost()) {
         // A try that failed: the next one is already due.
         m_dropped = true;
     } else if (!m_heard) {
@@ -728,7 +753,7 @@ void MpvEngine::beginWaiting()
 {
     m_outage.begin();
     qCInfo(lcEngine).noquote() << "waiting for the host of" << m_location << "to answer again";
-    reportWaiting(true);
+    setWaitingForHost(true);
     updatePlaying();
     emit interrupted(Interruption::Cut);
     scheduleRetry();
@@ -741,7 +766,7 @@ void MpvEngine::waitAgain()
     qCInfo(lcEngine).noquote() << "play: opening" << m_location << "again at" << seconds(position())
                                << "s";
     m_outage.beginAfresh();
-    reportWaiting(true);
+    setWaitingForHost(true);
     updatePlaying();
     m_retry.start(0);
 }
@@ -753,7 +778,7 @@ void MpvEngine::endWaiting(const char* how)
     qCInfo(lcEngine).noquote() << how << "at" << seconds(position()) << "s after waiting"
                                << m_outage.elapsedMs() / 1000.0 << "s and" << m_outage.tries()
                                << "tries";
-    reportWaiting(false);
+    setWaitingForHost(false);
 }
 
 void MpvEngine::scheduleRetry()
@@ -793,7 +818,7 @@ void MpvEngine::reopen()
     forgetItem();
     m_takenUp = true;
     const bool readThrough = m_rangesRefused || m_outage.readsThrough();
-    load(m_location, m_wanted, {}, at, readThrough);
+    load(m_location, playable(), {}, at, readThrough);
 }
 
 void MpvEngine::onRedirectSign(const RedirectFollower::Sign& sign)
@@ -876,6 +901,66 @@ void MpvEngine::forgetItem()
     updateStallCheck();
     // The replacing load empties libmpv's playlist, appended entry and all.
     m_joiner.playlistEmptied();
+}
+
+void MpvEngine::setWaitingForHost(bool waiting)
+{
+    m_waitingForHost = waiting;
+    updateWaiting();
+}
+
+void MpvEngine::updateWaiting()
+{
+    reportWaiting(m_waitingForHost || holdingForOutput());
+}
+
+void MpvEngine::onOutput(const QByteArray& name)
+{
+    qCDebug(lcEngine) << "sound output" << (name.isEmpty() ? QByteArray("none") : name);
+    switch (m_output.reported(name)) {
+    case AudioOutputWait::Change::None:
+        break;
+    case AudioOutputWait::Change::Lost:
+        qCInfo(lcEngine).noquote()
+            << "the sound output is gone:" << m_location << "held at" << seconds(position()) << "s";
+        // libmpv played on a moment into nothing before this: it waits where
+        // the song was last heard.
+        if (holdingForOutput() && !m_dropped)
+            seek(position());
+        holdForOutput(m_output.nextDelayMs());
+        break;
+    case AudioOutputWait::Change::Back:
+        m_outputRetry.stop();
+        qCInfo(lcEngine).noquote()
+            << "the sound output came back (" + name + ") after" << m_output.elapsedMs() / 1000.0
+            << "s and" << m_output.tries() << "tries";
+        if (!m_dropped && m_wanted)
+            send(Held::ForItem, [this] { setFlag(kPause, false); });
+        updateWaiting();
+        updatePlaying();
+        break;
+    }
+}
+
+void MpvEngine::holdForOutput(qint64 firstTryMs)
+{
+    if (!holdingForOutput())
+        return;
+    send(Held::ForItem, [this] { setFlag(kPause, true); });
+    updateWaiting();
+    updatePlaying();
+    if (firstTryMs == 0 || !m_outputRetry.isActive())
+        m_outputRetry.start(int(firstTryMs));
+}
+
+void MpvEngine::tryOutput()
+{
+    if (!holdingForOutput())
+        return;
+    m_output.tried();
+    qCDebug(lcEngine) << "reopening the sound output, try" << m_output.tries();
+    command({{"name", kReloadOutput}});
+    m_outputRetry.start(int(m_output.nextDelayMs()));
 }
 
 void MpvEngine::updatePlaying()
@@ -968,7 +1053,7 @@ void MpvEngine::setFlag(const char* name, bool value)
 void MpvEngine::open(const QString& url, bool play, Done done)
 {
     qCDebug(lcEngine) << "open" << url << (play ? "playing" : "paused");
-    if (waiting())
+    if (waitingForHost())
         endWaiting("left for another song");
     m_outage.forgetResumed();
     m_rangesRefused = false;
@@ -981,7 +1066,8 @@ void MpvEngine::open(const QString& url, bool play, Done done)
     reportCompleted(false);
     reportPosition(0);
     reportDuration(0);
-    load(m_location, play, std::move(done));
+    load(m_location, playable(), std::move(done));
+    holdForOutput(0);
 }
 
 void MpvEngine::load(const QByteArray& location, bool play, Done done, qint64 startUs,
@@ -1011,7 +1097,7 @@ void MpvEngine::loadFile(const QByteArray& location, const Done& done, qint64 st
         // Refused (logged), or its host could not be asked.
         m_loading = false;
         if (!openHeld()) {
-            if (waiting())
+            if (waitingForHost())
                 m_dropped = true; // a failed try: the next one is due
             else
                 interrupt(Interruption::Failed, "its address could not be followed");
@@ -1047,7 +1133,8 @@ void MpvEngine::loadFile(const QByteArray& location, const Done& done, qint64 st
 void MpvEngine::play()
 {
     m_wanted = true;
-    if (waiting()) {
+    holdForOutput(0);
+    if (waitingForHost()) {
         // The listener will not wait for the pace of the tries.
         m_retry.start(0);
         return;
@@ -1056,13 +1143,18 @@ void MpvEngine::play()
         waitAgain();
         return;
     }
-    send(Held::ForItem, [this] { setFlag(kPause, false); });
+    if (!m_output.gone())
+        send(Held::ForItem, [this] { setFlag(kPause, false); });
 }
 
 void MpvEngine::pause()
 {
     m_wanted = false;
-    if (waiting()) {
+    // No more tries for an output: the song is held paused where it was heard.
+    m_outputRetry.stop();
+    updateWaiting();
+    updatePlaying();
+    if (waitingForHost()) {
         // No more tries: the song stays where it was heard until play.
         endWaiting("paused");
         stopItem();
@@ -1078,10 +1170,14 @@ void MpvEngine::seek(qint64 positionUs)
     ++m_endCheck;
     forgetBytesRead();
     reportCompleted(false);
+    // Unheard, libmpv's position is not shown: this is where the song is
+    // taken up once heard again.
+    if (m_output.gone())
+        reportPosition(positionUs);
     if (m_dropped) {
         // Nothing is loaded: the song is taken up again from there.
         reportPosition(positionUs);
-        if (waiting())
+        if (waitingForHost())
             m_retry.start(0);
         return;
     }

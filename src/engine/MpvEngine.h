@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/AudioEngine.h"
+#include "engine/AudioOutputWait.h"
 #include "engine/NextSongJoiner.h"
 #include "engine/OutageWait.h"
 #include "engine/RedirectFollower.h"
@@ -29,7 +30,7 @@ public:
     struct Config
     {
         QString caFile;      // trusted besides the system store; empty for none
-        QString audioOutput; // libmpv's "ao"; empty for its own choice
+        QString audioOutput; // libmpv's "ao"; empty for the usual sound servers
     };
 
     explicit MpvEngine(const Config& config, QObject* parent = nullptr);
@@ -133,6 +134,19 @@ private:
     bool openHeld() const;
     void setFlag(const char* name, bool value);
     void updatePlaying();
+    // Waiting, as the listener sees it: for the song's host, or for a sound
+    // output while the listener wants to hear the song.
+    bool waitingForHost() const { return m_waitingForHost; }
+    void setWaitingForHost(bool waiting);
+    void updateWaiting();
+    bool holdingForOutput() const { return m_wanted && m_output.gone(); }
+    // Whether libmpv may play the item: the listener wants it and it is heard.
+    bool playable() const { return m_wanted && !m_output.gone(); }
+    void onOutput(const QByteArray& name);
+    // While no output sounds and the listener wants the song, it is held where
+    // it was last heard and the output is reopened now and then.
+    void holdForOutput(qint64 firstTryMs);
+    void tryOutput();
 
     QString m_problem;
     TrustBundle m_trust;
@@ -169,8 +183,12 @@ private:
     QByteArray m_lastFault;       // the network layer's last error for the item
     bool m_rangesRefused = false; // its host refused a range it said it takes
     // Waiting for the host: how it goes, and the next try.
+    bool m_waitingForHost = false;
     OutageWait m_outage;
     QTimer m_retry;
+    // The sound output libmpv plays into, and the next try to reopen it.
+    AudioOutputWait m_output;
+    QTimer m_outputRetry;
 
     // What was received of the item, for telling its real end from a cut
     // and for noticing a source that no longer yields sound.

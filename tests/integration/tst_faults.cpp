@@ -11,6 +11,7 @@
 #include "state/PlayerScreenState.h"
 #include "support/MisbehavingServer.h"
 #include "support/SongServer.h"
+#include "support/SoundServer.h"
 #include "support/Watchdog.h"
 
 #include <QElapsedTimer>
@@ -604,28 +605,24 @@ private slots:
 
     void noSoundDevice()
     {
-        // A sound server that is not there and no sound card: both outputs
-        // fail and the engine falls back to playing silently.
-        QTemporaryDir nowhere;
-        qputenv("PULSE_SERVER", nowhere.filePath(QStringLiteral("no-pulse")).toUtf8());
-        qputenv("AUDIODEV", "/dev/null");
+        // A sound server that is not there and no sound card: nothing plays
+        // unheard. The song is held at its start, shown playing, and neither
+        // ends nor gives way to the next (the tries to reopen the output keep
+        // failing meanwhile, at no cost to the screen).
+        const SoundServer notStarted;
         Rig rig(m_server.baseUrl(), QStringLiteral("pulse,alsa"));
-        qunsetenv("PULSE_SERVER");
-        qunsetenv("AUDIODEV");
         QVERIFY(rig.prefsLoaded());
         rig.begin();
         rig.state().loadTrack(kShortA);
-        QVERIFY(waitPlaying(rig));
-        QElapsedTimer sounding;
-        sounding.start();
-        QTRY_COMPARE_WITH_TIMEOUT(rig.state().index(), kShortB, 10000);
-        QCOMPARE(rig.completions(), 1);
-        // In real time: the 2 s song took about 2 s, and the next one is
-        // still on after a second more.
-        QVERIFY2(sounding.elapsed() >= rig.durationAtCompletion() / 1000 - 700,
-                 qPrintable(QString::number(sounding.elapsed())));
-        QTest::qWait(1000);
-        QCOMPARE(rig.state().index(), kShortB);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.state().waiting(), 10000);
+        QVERIFY(rig.state().playing());
+        QVERIFY(!rig.state().sounding());
+        // Longer than the 2 s song: played unheard, it would have ended.
+        QTest::qWait(4000);
+        QCOMPARE(rig.state().index(), kShortA);
+        QCOMPARE(rig.completions(), 0);
+        QCOMPARE(rig.state().position(), 0);
+        QVERIFY(rig.state().waiting());
         QVERIFY2(rig.largestGapMs() < kResponsiveMs,
                  qPrintable(QString::number(rig.largestGapMs())));
         QVERIFY(rig.likesKept());
