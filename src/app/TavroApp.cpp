@@ -1,10 +1,10 @@
 #include "app/TavroApp.h"
 
-#include "settings/IniPreferenceStore.h"
-#include "mpris/MprisService.h"
-#include "engine/MpvEngine.h"
-#include "state/PlayerScreenState.h"
 #include "app/PlayerScreen.h"
+#include "engine/MpvEngine.h"
+#include "mpris/MprisService.h"
+#include "settings/IniPreferenceStore.h"
+#include "state/PlayerScreenState.h"
 
 #include <QGuiApplication>
 #include <QIcon>
@@ -45,6 +45,11 @@ QIcon TavroApp::windowIcon()
 
 TavroApp::~TavroApp()
 {
+    // The screen goes before the engine: its window's going is reported to
+    // the state, which hands it to the engine. The other way round the
+    // program crashed on every quit, before a save asked for had landed.
+    m_mpris.reset();
+    m_screen.reset();
     if (m_state)
         m_state->dispose();
 }
