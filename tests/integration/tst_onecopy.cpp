@@ -107,6 +107,10 @@ private slots:
         QVERIFY(QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                    QFileDevice::ExeOwner));
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        // Under AddressSanitizer the program's own leaks count, not SDL's.
+        environment.insert(QStringLiteral("LSAN_OPTIONS"),
+                           QStringLiteral("suppressions=" TAVRO_SOURCE_DIR
+                                          "/tests/support/third-party-leaks.supp"));
 
         QProcess first;
         first.setProcessEnvironment(environment);
