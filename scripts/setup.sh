@@ -15,7 +15,7 @@ die() { echo "tavro: $*" >&2; exit 1; }
 # --- system packages -------------------------------------------------------
 packages=(
   cmake ninja-build g++ pkg-config git
-  qt6-base-dev qt6-declarative-dev libmpv-dev libmpv2 libgl-dev
+  qt6-base-dev qt6-declarative-dev libmpv-dev libmpv2 libgl-dev libxcb1-dev
   qml6-module-qtquick qml6-module-qtquick-window qml6-module-qtqml-workerscript
   qml6-module-qtquick-controls qml6-module-qtquick-templates qml6-module-qtquick-layouts
   qml6-module-qttest qml6-module-qtqml qml6-module-qtqml-models qt6-declarative-dev-tools

@@ -45,6 +45,11 @@ QIcon TavroApp::windowIcon()
 
 TavroApp::~TavroApp()
 {
+    // The screen goes before the engine: its window's going is reported to
+    // the state, which hands it to the engine. The other way round the
+    // program crashed on every quit, before a save asked for had landed.
+    m_mpris.reset();
+    m_screen.reset();
     if (m_state)
         m_state->dispose();
 }

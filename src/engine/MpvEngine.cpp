@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QLoggingCategory>
 #include <QMetaObject>
+#include <QUrl>
 
 #include <algorithm>
 #include <cmath>
@@ -18,7 +19,7 @@
 namespace {
 
 // What the engine made of libmpv's events, for diagnosis; quiet unless
-// QT_LOGGING_RULES turns it on.
+// QT_LOGGING_RULES turns it on, but for its warnings.
 Q_LOGGING_CATEGORY(lcEngine, "tavro.engine", QtWarningMsg)
 
 // Every libmpv property the engine touches, named once.
@@ -38,6 +39,8 @@ constexpr const char* kNetworkLog = "ffmpeg";
 constexpr const char* kDecoderLogs[] = {"ffmpeg/audio", "ad"};
 // The network layer's word that it fetches the body again from its start.
 constexpr const char* kRetryFromStart = "https: Will reconnect at 0 ";
+// The network layer's TLS part, which names itself before what failed.
+constexpr const char* kTlsLog = "tls: ";
 
 enum Observed : quint64
 {
@@ -249,6 +252,11 @@ MpvEngine::MpvEngine(const Config& config, QObject* parent)
         config.audioOutput.isEmpty() ? QByteArray(kAudioOutputs) : config.audioOutput.toUtf8();
     api.setOptionString(handle, "ao", outputs.constData());
     const QString trust = m_trust.write(config.caFile);
+    if (!m_trust.problem().isEmpty()) {
+        m_problem = m_trust.problem();
+        m_mpv.reset();
+        return;
+    }
     if (!trust.isEmpty())
         api.setOptionString(handle, "tls-ca-file", trust.toUtf8().constData());
 
@@ -371,6 +379,7 @@ void MpvEngine::handle(const mpv_event& event)
             m_restarted = true;
             m_seekingTo = -1;
             m_heard = true;
+            m_tlsFaultTold = false;
             m_stall.positionMoved();
             // A seek moves the stream's position: count from here.
             forgetBytesRead();
@@ -549,6 +558,15 @@ void MpvEngine::onLogMessage(const mpv_event& event)
             m_lastFault = text;
         qCInfo(lcEngine).noquote() << (error ? "transport fault:" : "transport warning:")
                                    << QByteArray(message->text).trimmed();
+        // A certificate that fails is a fault of the host or the deployment
+        // that no wait mends: said without debug logging, once until a song
+        // sounds again.
+        if (error && !m_tlsFaultTold && qstrncmp(message->text, kTlsLog, qstrlen(kTlsLog)) == 0) {
+            m_tlsFaultTold = true;
+            qCWarning(lcEngine).noquote()
+                << "the song host" << QUrl(QString::fromUtf8(m_location)).host()
+                << "failed TLS:" << text.mid(qstrlen(kTlsLog));
+        }
         if (error && m_lastFault.contains(kRangeRefused))
             m_rangesRefused = true;
     }

@@ -177,6 +177,8 @@ private:
     QByteArray m_location;
     bool m_wanted = false;
     bool m_heard = false;
+    // A TLS fault was logged as a warning since a song last sounded.
+    bool m_tlsFaultTold = false;
     bool m_dropped = false;
     bool m_takenUp = false;       // the item was opened again where the song was cut
     qint64 m_seekingTo = -1;      // a seek asked of libmpv and not yet done

@@ -1,5 +1,7 @@
 #include "mpris/MprisRoot.h"
 
+#include "mpris/LaunchTokens.h"
+
 MprisRoot::MprisRoot(QObject* host, QWindow* window) : QDBusAbstractAdaptor(host), m_window(window)
 {
 }
@@ -16,11 +18,7 @@ QString MprisRoot::desktopEntry() const
 
 void MprisRoot::Raise()
 {
-    if (!m_window)
-        return;
-    m_window->show();
-    m_window->raise();
-    m_window->requestActivate();
+    LaunchTokens().raise(m_window);
 }
 
 void MprisRoot::Quit()

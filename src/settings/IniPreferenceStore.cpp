@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QMetaObject>
 #include <QSettings>
 #include <QStandardPaths>
@@ -13,12 +14,17 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcPreferences, "tavro.preferences", QtWarningMsg)
 
 constexpr QLatin1StringView kLiked("liked");
 constexpr QLatin1StringView kVolume("vol");
@@ -29,16 +35,40 @@ constexpr QLatin1StringView kBass("bass");
 // end the program) or build types that have no place here. The program never
 // writes one, so its "@" becomes a control character that no written text
 // holds (QSettings escapes those) and the value reads as text to skip.
-// Returns the file to read: path itself, or a defused copy in spare.
 constexpr char kDefused = '\x01';
 
-QString defused(const QString& path, QTemporaryFile& spare)
+// Returns the file to read: path itself (also when there is no file), or a
+// defused copy in spare; empty, with why, when the file is there but cannot
+// be read. Only a missing file reads as nothing saved: any other failure
+// keeps the file, whatever it holds, from being replaced by the defaults.
+QString defused(const QString& path, QTemporaryFile& spare, QString& why)
 {
     static const QByteArray marker("@Variant(");
+    struct stat status
+    {
+    };
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0) {
+        // No file, or a file where a folder should be: there is nothing to
+        // lose, and a save makes the file or fails.
+        if (errno == ENOENT || errno == ENOTDIR)
+            return path;
+        why = QString::fromLocal8Bit(std::strerror(errno));
+        return {};
+    }
+    if (S_ISDIR(status.st_mode)) {
+        why = QString::fromLocal8Bit(std::strerror(EISDIR));
+        return {};
+    }
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return path;
+    if (!file.open(QIODevice::ReadOnly)) {
+        why = file.errorString();
+        return {};
+    }
     QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        why = file.errorString();
+        return {};
+    }
     bool found = false;
     for (qsizetype at = bytes.indexOf(marker); at >= 0; at = bytes.indexOf(marker, at + 1)) {
         // "@@" is a written "@": "@@Variant(" is the text "@Variant(".
@@ -49,8 +79,10 @@ QString defused(const QString& path, QTemporaryFile& spare)
     }
     if (!found)
         return path;
-    if (!spare.open() || spare.write(bytes) != bytes.size() || !spare.flush())
-        return QString();
+    if (!spare.open() || spare.write(bytes) != bytes.size() || !spare.flush()) {
+        why = spare.errorString();
+        return {};
+    }
     return spare.fileName();
 }
 
@@ -106,12 +138,25 @@ int readBass(const QVariant& value, int fallback)
     return static_cast<int>(std::clamp(std::round(bass), 0.0, double(kBassLevelMax)));
 }
 
+Preferences sanitised(const QSettings& settings)
+{
+    const Preferences defaults;
+    Preferences preferences;
+    preferences.liked = readLiked(settings.value(kLiked));
+    preferences.volume = readVolume(settings.value(kVolume), defaults.volume);
+    preferences.bass = readBass(settings.value(kBass), defaults.bass);
+    return preferences;
+}
+
 } // namespace
 
 IniPreferenceStore::IniPreferenceStore(QString path, QObject* parent)
-    : PreferenceStore(parent), m_path(std::move(path))
+    : PreferenceStore(parent), m_path(std::move(path)), m_lock(m_path + QStringLiteral(".lock"))
 {
     m_io.setMaxThreadCount(1);
+    // Held for the whole run, however long: only a holder that is gone
+    // leaves a stale lock.
+    m_lock.setStaleLockTime(0);
 }
 
 IniPreferenceStore::~IniPreferenceStore()
@@ -126,21 +171,20 @@ QString IniPreferenceStore::defaultPath()
            QStringLiteral("/tavro-fm/preferences.ini");
 }
 
-std::optional<Preferences> IniPreferenceStore::read(const QString& path)
+std::optional<Preferences> IniPreferenceStore::read(const QString& path, QString* why)
 {
     QTemporaryFile spare;
-    const QString readable = defused(path, spare);
-    if (readable.isEmpty())
-        return std::nullopt;
-    const QSettings settings(readable, QSettings::IniFormat);
-    if (settings.status() == QSettings::AccessError)
-        return std::nullopt;
-    const Preferences defaults;
-    Preferences preferences;
-    preferences.liked = readLiked(settings.value(kLiked));
-    preferences.volume = readVolume(settings.value(kVolume), defaults.volume);
-    preferences.bass = readBass(settings.value(kBass), defaults.bass);
-    return preferences;
+    QString problem;
+    const QString readable = defused(path, spare, problem);
+    if (!readable.isEmpty()) {
+        const QSettings settings(readable, QSettings::IniFormat);
+        if (settings.status() != QSettings::AccessError)
+            return sanitised(settings);
+        problem = QStringLiteral("it could not be read");
+    }
+    if (why)
+        *why = problem;
+    return std::nullopt;
 }
 
 bool IniPreferenceStore::write(const QString& path, const Preferences& preferences)
@@ -177,7 +221,22 @@ void IniPreferenceStore::load(Loaded loaded)
     // The destructor waits for this task, so the store outlives it; a reply
     // posted to a store destroyed since is dropped by Qt.
     m_io.start([this, loaded = std::move(loaded)] {
-        std::optional<Preferences> preferences = read(m_path);
+        if (!hold()) {
+            m_writable = false;
+            qCWarning(lcPreferences).noquote()
+                << QStringLiteral("TAVRO FM: another copy of the player holds the preferences in "
+                                  "%1; this one reads them and saves nothing.")
+                       .arg(QDir::toNativeSeparators(m_path));
+        }
+        QString why;
+        std::optional<Preferences> preferences = read(m_path, &why);
+        if (!preferences) {
+            m_writable = false;
+            qCWarning(lcPreferences).noquote()
+                << QStringLiteral("TAVRO FM cannot read the preferences in %1 (%2); it runs with "
+                                  "the defaults and leaves the file as it is.")
+                       .arg(QDir::toNativeSeparators(m_path), why);
+        }
         QMetaObject::invokeMethod(
             this, [loaded, preferences] { loaded(preferences); }, Qt::QueuedConnection);
     });
@@ -187,9 +246,18 @@ void IniPreferenceStore::save(const Preferences& preferences)
 {
     const quint64 save = ++m_saves;
     m_io.start([this, save, preferences] {
-        if (save == m_saves)
+        if (save == m_saves && m_writable)
             write(m_path, preferences);
     });
+}
+
+bool IniPreferenceStore::hold()
+{
+    // The lock needs its folder; a first run's saves would make it anyway.
+    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    // Any other failure (a read-only folder) is no other copy: its saves
+    // fail on their own and keep the file as it is.
+    return m_lock.tryLock(0) || m_lock.error() != QLockFile::LockFailedError;
 }
 
 void IniPreferenceStore::waitForSaves()

@@ -20,7 +20,8 @@ class PreferenceStore : public QObject
     Q_OBJECT
 
 public:
-    // nullopt: the store could not be read and the defaults stay in force.
+    // nullopt: the store could not be read and the defaults stay in force;
+    // a store that could not be read is not written in this run either.
     using Loaded = std::function<void(std::optional<Preferences>)>;
 
     using QObject::QObject;

@@ -4,6 +4,7 @@
 #include "engine/TrustBundle.h"
 #include "support/SongServer.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -58,15 +59,36 @@ private slots:
         QCOMPARE(bundle.write(QString()), QString());
     }
 
-    // A CA that cannot be read leaves the system store trusted, nothing more.
-    void anUnreadableCaAddsNothing()
+    // A CA that cannot be read is a fault of the deployment, named with its
+    // file: no bundle is made that would fail every song.
+    void anUnreadableCaIsAProblem_data()
     {
-        const QByteArray system = contentsOf(QString::fromLatin1(TrustBundle::kSystemStore));
-        if (system.isEmpty())
-            QSKIP("no system store on this machine");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("missing") << "gone/ca.pem"
+                                 << "No such file or directory";
+        QTest::newRow("a folder") << "folder"
+                                  << "";
+    }
+
+    void anUnreadableCaIsAProblem()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, why);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+        const QString caFile = dir.filePath(name);
         TrustBundle bundle;
-        const QString joined = bundle.write(QStringLiteral("/nonexistent/ca.txt"));
-        QCOMPARE(contentsOf(joined), system + "\n");
+        QCOMPARE(bundle.write(caFile), QString());
+        QVERIFY2(bundle.problem().contains(caFile) && bundle.problem().contains(why),
+                 qPrintable(bundle.problem()));
+    }
+
+    void aReadableCaIsNoProblem()
+    {
+        TrustBundle bundle;
+        QVERIFY(!bundle.write(SongServer::caFile()).isEmpty());
+        QCOMPARE(bundle.problem(), QString());
     }
 
     void theBundleGoesWithItsOwner()

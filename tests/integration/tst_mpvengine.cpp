@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
+#include <QUrl>
 
 namespace {
 
@@ -40,6 +41,28 @@ constexpr Variant kVariants[] = {
     {"cbr128.mp3", 3},   {"vbr-xing.mp3", 3},  {"vbr-no-xing.mp3", 3}, {"abr.mp3", 3},
     {"mono-22k.mp3", 3}, {"mpeg2-16k.mp3", 3}, {"cbr320.mp3", 3},      {"id3v2-cover.mp3", 3},
     {"apev2.mp3", 3},    {"id3v1.mp3", 3},     {"gapless.mp3", 2.345},
+};
+
+// The engine's warnings: what the console shows without logging rules.
+class EngineWarnings
+{
+public:
+    EngineWarnings() : m_previous(qInstallMessageHandler(&EngineWarnings::take)) { s_seen.clear(); }
+    ~EngineWarnings() { qInstallMessageHandler(m_previous); }
+    EngineWarnings(const EngineWarnings&) = delete;
+    EngineWarnings& operator=(const EngineWarnings&) = delete;
+
+    const QStringList& seen() const { return s_seen; }
+
+private:
+    static void take(QtMsgType type, const QMessageLogContext& context, const QString& text)
+    {
+        if (type == QtWarningMsg && qstrcmp(context.category, "tavro.engine") == 0)
+            s_seen.append(text);
+    }
+
+    static inline QStringList s_seen;
+    QtMessageHandler m_previous;
 };
 
 } // namespace
@@ -198,27 +221,41 @@ private slots:
     {
         QTest::addColumn<QString>("certificate");
         QTest::addColumn<QString>("file");
-        QTest::newRow("untrusted certificate") << "untrusted" << kShortA;
-        QTest::newRow("wrong host") << "wronghost" << kShortA;
+        QTest::addColumn<bool>("tls");
+        QTest::newRow("untrusted certificate") << "untrusted" << kShortA << true;
+        QTest::newRow("wrong host") << "wronghost" << kShortA << true;
         QTest::newRow("404") << "server"
-                             << "no such song.mp3";
+                             << "no such song.mp3" << false;
     }
 
     void refusesFailingSongsWithoutCompleting()
     {
         QFETCH(QString, certificate);
         QFETCH(QString, file);
+        QFETCH(bool, tls);
         SongServer server(mediaPath(QStringLiteral("test/songs")), certificate);
         QVERIFY(server.start());
         auto engine = makeEngine();
         QSignalSpy completed(engine.get(), &AudioEngine::completedChanged);
         QSignalSpy playing(engine.get(), &AudioEngine::playingChanged);
+        const EngineWarnings warnings;
         engine->open(server.url(file), true);
         // Refused, nothing ever sounds or ends: a while passes with neither.
         QTest::qWait(3000);
         QCOMPARE(playing.count(), 0);
         QCOMPARE(completed.count(), 0);
         QCOMPARE(engine->duration(), 0);
+        // Asked again, refused again: a failing certificate is said once,
+        // with its host, however often it fails until a song sounds.
+        engine->open(server.url(file), true);
+        QTest::qWait(1000);
+        QCOMPARE(warnings.seen().size(), tls ? 1 : 0);
+        if (tls) {
+            const QString& told = warnings.seen().first();
+            QVERIFY2(told.contains(QUrl(server.url(file)).host()) &&
+                         told.contains(QStringLiteral("failed TLS")),
+                     qPrintable(told));
+        }
     }
 
     void aCutStreamNeverCompletes()

@@ -4,9 +4,12 @@
 //                               continuing from the set in the file; says
 //                               "saving" once the first is written (the
 //                               test then kills it at a random moment)
-//   prefhelper like PATH FILE   loads the file (which holds likes) into a
-//                               player state, likes FILE, lets the save run,
-//                               and prints the likes held in memory
+//   prefhelper like PATH FILE   loads the file as the player does, likes
+//                               FILE once the stored settings are in, lets
+//                               the save run, and prints the likes and the
+//                               volume held in memory
+//   prefhelper hold PATH        loads the file as the player does, says
+//                               "holding", and runs until killed
 //   prefhelper read PATH        prints, as JSON, the file's keys, the raw
 //                               texts of "vol" and "bass", and what the
 //                               program reads from it: a process of its own
@@ -14,8 +17,7 @@
 //                               files this process has read or written
 #include "catalogue/Catalogue.h"
 #include "settings/IniPreferenceStore.h"
-#include "state/PlayerScreenState.h"
-#include "support/FakeEngine.h"
+#include "state/UserSettings.h"
 #include "support/PreferenceSet.h"
 
 #include <QCoreApplication>
@@ -45,19 +47,41 @@ int saveLoop(const QString& path)
     }
 }
 
+// The settings of a player over the file, once the stored ones are in.
+bool loaded(UserSettings& settings)
+{
+    bool arrived = false;
+    settings.load([&](UserSettings::Stored stored) {
+        settings.take(std::move(stored));
+        arrived = true;
+    });
+    return QTest::qWaitFor([&] { return arrived; }, 10000);
+}
+
 int like(const QString& path, const QString& file)
 {
     const Catalogue songs(Deployment{{file}, QStringLiteral("https://127.0.0.1/"), {}});
     IniPreferenceStore store(path);
-    PlayerScreenState state(songs, std::make_unique<FakeEngine>(), &store);
-    state.initState();
-    // The file given always holds likes: wait for them to arrive.
-    if (!QTest::qWaitFor([&] { return !state.liked().isEmpty(); }, 5000))
-        std::printf("the stored likes never arrived\n");
-    state.toggleLike(file);
+    UserSettings settings(songs, &store);
+    if (!loaded(settings))
+        std::printf("the stored settings never arrived\n");
+    settings.toggleLike(file);
     store.waitForSaves();
-    std::printf("memory: %s\n", qPrintable(state.liked().join(QLatin1Char('|'))));
+    std::printf("memory: %s vol %g\n", qPrintable(settings.likes().files().join(QLatin1Char('|'))),
+                settings.volume());
     return 0;
+}
+
+int hold(const QString& path)
+{
+    const Catalogue songs(Deployment{{}, QStringLiteral("https://127.0.0.1/"), {}});
+    IniPreferenceStore store(path);
+    UserSettings settings(songs, &store);
+    if (!loaded(settings))
+        return 1;
+    std::printf("holding\n");
+    std::fflush(stdout);
+    return QCoreApplication::exec();
 }
 
 int read(const QString& path)
@@ -89,8 +113,11 @@ int main(int argc, char* argv[])
         return saveLoop(arguments.at(2));
     if (arguments.size() == 3 && arguments.at(1) == QLatin1StringView("read"))
         return read(arguments.at(2));
+    if (arguments.size() == 3 && arguments.at(1) == QLatin1StringView("hold"))
+        return hold(arguments.at(2));
     if (arguments.size() == 4 && arguments.at(1) == QLatin1StringView("like"))
         return like(arguments.at(2), arguments.at(3));
-    std::fprintf(stderr, "usage: prefhelper save-loop PATH | like PATH FILE | read PATH\n");
+    std::fprintf(stderr,
+                 "usage: prefhelper save-loop PATH | like PATH FILE | hold PATH | read PATH\n");
     return 2;
 }

@@ -12,10 +12,13 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
+
+#include <unistd.h>
 
 namespace {
 
@@ -90,6 +93,71 @@ bool canUnshare()
     probe.start(QStringLiteral("unshare"), {QStringLiteral("--mount"), QStringLiteral("true")});
     return probe.waitForFinished() && probe.exitStatus() == QProcess::NormalExit &&
            probe.exitCode() == 0;
+}
+
+// How the helper is started so that the file or its folder is what the row
+// says, also for root, who reads and writes through file permissions.
+enum class Run
+{
+    AsIs,
+    Unprivileged, // as another user than the file's owner
+    ReadOnlyFolder,
+};
+
+// Starts the helper with args on path's folder made as run says; empty when
+// this machine cannot make it so.
+bool startHelper(QProcess& helper, const QString& folder, Run run, const QStringList& args)
+{
+    if (run == Run::Unprivileged && geteuid() == 0) {
+        // The listener's own folder, with a file left behind by root.
+        constexpr uid_t kNobody = 65534;
+        if (QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty() ||
+            ::chown(QFile::encodeName(folder).constData(), kNobody, kNobody) != 0)
+            return false;
+        helper.start(QStringLiteral("setpriv"),
+                     QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                                 QStringLiteral("--clear-groups"), kHelper} +
+                         args);
+        return true;
+    }
+    if (run == Run::ReadOnlyFolder && geteuid() == 0) {
+        if (!canUnshare())
+            return false;
+        // Root writes through file permissions: make the folder a read-only
+        // mount in a namespace of the helper's own.
+        const QString script =
+            QStringLiteral("mount --bind -o ro '%1' '%1' && exec \"$0\" \"$@\"").arg(folder);
+        helper.start(QStringLiteral("unshare"),
+                     QStringList{QStringLiteral("--mount"), QStringLiteral("sh"),
+                                 QStringLiteral("-c"), script, kHelper} +
+                         args);
+        return true;
+    }
+    if (run == Run::ReadOnlyFolder &&
+        !QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner))
+        return false;
+    helper.start(kHelper, args);
+    return true;
+}
+
+// Everything in a folder, each entry with its bytes ("/" for a folder, "->"
+// and the target for a link), to compare before and after.
+QStringList contentsOf(const QString& folder)
+{
+    QStringList entries;
+    const QDir dir(folder);
+    for (const QFileInfo& entry : dir.entryInfoList(
+             QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)) {
+        if (entry.isSymLink())
+            entries.append(entry.fileName() + QStringLiteral(" -> ") + entry.symLinkTarget());
+        else if (entry.isDir())
+            entries.append(entry.fileName() + QStringLiteral("/ ") +
+                           contentsOf(entry.filePath()).join(QLatin1Char(' ')));
+        else
+            entries.append(entry.fileName() + QLatin1Char(' ') +
+                           QString::fromLatin1(readFile(entry.filePath()).toPercentEncoding()));
+    }
+    return entries;
 }
 
 } // namespace
@@ -235,9 +303,109 @@ private slots:
         QCOMPARE(helper.exitStatus(), QProcess::NormalExit);
         QCOMPARE(helper.exitCode(), 0);
         const QString output = QString::fromUtf8(helper.readAllStandardOutput());
-        QVERIFY2(output.contains(QStringLiteral("memory: kept.mp3|5.mp3|new.mp3\n")),
+        QVERIFY2(output.contains(QStringLiteral("memory: kept.mp3|5.mp3|new.mp3 vol")),
                  qPrintable(output));
         QCOMPARE(readFile(path), before);
+    }
+
+    // What a player finds in the file decides what it holds in memory, what
+    // it writes and what it says: it likes "new.mp3" once the stored
+    // settings are in. A file that is there but cannot be read is kept as it
+    // is, and so is one that another running copy holds.
+    void aFileStateDecidesWhatIsReadAndWritten_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QByteArray>("memory");
+        QTest::addColumn<QByteArray>("after"); // empty: the folder as it was
+        QTest::addColumn<QString>("said");     // empty: nothing
+        const QByteArray kept("memory: kept.mp3|new.mp3 vol 0.4\n");
+        const QByteArray fresh("memory: new.mp3 vol 0.8\n");
+        const QByteArray both("[General]\nbass=5\nliked=kept.mp3, new.mp3\nvol=0.4\n");
+        QTest::newRow("absent") << "absent" << fresh
+                                << QByteArray("[General]\nbass=0\nliked=new.mp3\nvol=0.8\n")
+                                << QString();
+        QTest::newRow("readable") << "readable" << kept << both << QString();
+        QTest::newRow("corrupt") << "corrupt" << kept << both << QString();
+        QTest::newRow("unreadable by permissions")
+            << "permissions" << fresh << QByteArray() << "Permission denied";
+        QTest::newRow("a folder in its place")
+            << "folder" << fresh << QByteArray() << "Is a directory";
+        QTest::newRow("reads fail") << "io" << fresh << QByteArray() << "Input/output error";
+        QTest::newRow("on a read-only folder")
+            << "read-only folder" << kept << QByteArray() << QString();
+        QTest::newRow("held by another copy")
+            << "held" << kept << QByteArray() << "another copy of the player holds";
+    }
+
+    void aFileStateDecidesWhatIsReadAndWritten()
+    {
+        QFETCH(QString, state);
+        QFETCH(QByteArray, memory);
+        QFETCH(QByteArray, after);
+        QFETCH(QString, said);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("preferences.ini"));
+        const QByteArray good("[General]\nliked=kept.mp3\nvol=0.4\nbass=5\n");
+        Run run = Run::AsIs;
+        QProcess holder;
+        if (state == QLatin1String("readable") || state == QLatin1String("held")) {
+            QVERIFY(writeFile(path, good));
+        } else if (state == QLatin1String("corrupt")) {
+            QVERIFY(writeFile(path, binaryJunk(4096) + "\n" + good + textJunk(3)));
+        } else if (state == QLatin1String("permissions")) {
+            QVERIFY(writeFile(path, good));
+            // As after one run under sudo: the listener cannot read it.
+            QVERIFY(QFile::setPermissions(path, geteuid() == 0 ? QFileDevice::ReadOwner |
+                                                                     QFileDevice::WriteOwner
+                                                               : QFileDevice::Permissions()));
+            run = Run::Unprivileged;
+        } else if (state == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(path));
+            QVERIFY(writeFile(path + QStringLiteral("/inside"), good));
+        } else if (state == QLatin1String("io")) {
+            // Reading a process's memory at address 0 fails with EIO.
+            QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), path));
+        } else if (state == QLatin1String("read-only folder")) {
+            QVERIFY(writeFile(path, good));
+            run = Run::ReadOnlyFolder;
+        }
+        if (state == QLatin1String("held")) {
+            holder.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            holder.start(kHelper, {QStringLiteral("hold"), path});
+            QVERIFY(holder.waitForReadyRead(20000));
+            QCOMPARE(holder.readLine(), QByteArray("holding\n"));
+        }
+        const QStringList before = contentsOf(dir.path());
+
+        QProcess helper;
+        if (!startHelper(helper, dir.path(), run,
+                         {QStringLiteral("like"), path, QStringLiteral("new.mp3")}))
+            QSKIP("this machine cannot make the file or folder so");
+        QVERIFY(helper.waitForFinished(20000));
+        holder.kill();
+        holder.waitForFinished();
+        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                              QFileDevice::ExeOwner);
+        QCOMPARE(helper.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(helper.exitCode(), 0);
+        QCOMPARE(helper.readAllStandardOutput(), memory);
+        const QString console = QString::fromLocal8Bit(helper.readAllStandardError());
+        if (said.isEmpty()) {
+            QVERIFY2(console.isEmpty(), qPrintable(console));
+        } else {
+            // Once, naming the file and why.
+            QCOMPARE(console.count(QLatin1Char('\n')), 1);
+            QVERIFY2(console.contains(path) && console.contains(said), qPrintable(console));
+        }
+        if (after.isEmpty()) {
+            QCOMPARE(contentsOf(dir.path()), before);
+        } else {
+            // The file and nothing beside it: no lock or temporary file.
+            QCOMPARE(readFile(path), after);
+            QCOMPARE(
+                QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                QStringList{QStringLiteral("preferences.ini")});
+        }
     }
 
     void aSaveKeepsTheThreeKeysAndNothingElse_data()
