@@ -77,11 +77,13 @@ void SongFetcher::holdTries(bool held)
 void SongFetcher::request()
 {
     drop();
+    m_retry.stop();
     if (m_buffer->closed())
         return;
     m_seeks = m_buffer->seeks();
     const qint64 place = m_buffer->wanted();
     if (m_total >= 0 && place >= m_total) {
+        answeredAgain();
         m_buffer->end();
         return;
     }
@@ -265,14 +267,19 @@ bool SongFetcher::takeBody()
     }
     if (took) {
         m_delivered = true;
-        if (m_waiting) {
-            m_waiting = false;
-            m_outage.end();
-            qCInfo(lcReader).noquote() << m_location.toDisplayString() << "answers again";
-            emit waiting(false);
-        }
+        answeredAgain();
     }
     return true;
+}
+
+void SongFetcher::answeredAgain()
+{
+    if (!m_waiting)
+        return;
+    m_waiting = false;
+    m_outage.end();
+    qCInfo(lcReader).noquote() << m_location.toDisplayString() << "answers again";
+    emit waiting(false);
 }
 
 void SongFetcher::conclude()

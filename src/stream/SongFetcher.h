@@ -75,6 +75,8 @@ private:
     bool sameSong(const QByteArray& etag, const QByteArray& modified, qint64 total) const;
     void pump();
     bool takeBody();
+    // The song's bytes come again after a fault: the outage is over.
+    void answeredAgain();
     void conclude();
     void onDemand();
     void onSilence();

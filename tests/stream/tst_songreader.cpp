@@ -242,7 +242,8 @@ private slots:
         clock.start();
         reader.buffer()->cancel();
         opener.join();
-        const double delayMs = double(clock.elapsed() - returned.elapsed()) - queuedMs;
+        const double delayMs =
+            double(clock.nsecsElapsed() - returned.nsecsElapsed()) / 1e6 - queuedMs;
         qInfo() << "a read blocked in an outage returned" << delayMs
                 << "ms after its cancel, besides" << queuedMs << "ms waiting for a core";
         QVERIFY(blocked);
