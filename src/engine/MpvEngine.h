@@ -3,10 +3,10 @@
 #include "engine/AudioEngine.h"
 #include "engine/AudioOutputWait.h"
 #include "engine/NextSongJoiner.h"
-#include "engine/OutageWait.h"
 #include "engine/RedirectFollower.h"
 #include "engine/StallDetector.h"
 #include "engine/TrustBundle.h"
+#include "stream/OutageWait.h"
 
 #include <QHash>
 #include <QTimer>

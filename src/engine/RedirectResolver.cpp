@@ -1,9 +1,10 @@
 #include "engine/RedirectResolver.h"
 
+#include "stream/HttpsPolicy.h"
+
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPromise>
-#include <QSslCertificate>
 #include <QThreadPool>
 
 #include <memory>
@@ -13,19 +14,6 @@ namespace {
 
 // A server that accepts and then says nothing is given up on after this long.
 constexpr int kTimeoutMs = 10000;
-
-int statusOf(const QNetworkReply* reply)
-{
-    return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-}
-
-QString hop(const QNetworkReply* reply)
-{
-    const QUrl target = reply->header(QNetworkRequest::LocationHeader).toUrl();
-    return QStringLiteral("%1 to %2")
-        .arg(statusOf(reply))
-        .arg(reply->url().resolved(target).toDisplayString());
-}
 
 } // namespace
 
@@ -61,12 +49,7 @@ void RedirectResolver::readTrust()
     m_trust.setFuture(promise->future());
     QThreadPool::globalInstance()->start([promise, caFile = m_caFile] {
         promise->start();
-        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-        QList<QSslCertificate> trusted = QSslConfiguration::systemCaCertificates();
-        if (!caFile.isEmpty())
-            trusted += QSslCertificate::fromPath(caFile);
-        tls.setCaCertificates(trusted);
-        promise->addResult(tls);
+        promise->addResult(HttpsPolicy::readTrust(caFile));
         promise->finish();
     });
 }
@@ -82,16 +65,11 @@ void RedirectResolver::onTrustRead()
 void RedirectResolver::send(int purpose)
 {
     Asked& asked = m_asked[purpose];
-    QNetworkRequest request(asked.visited.first());
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setMaximumRedirectsAllowed(kMaxHops);
-    request.setSslConfiguration(m_tls);
+    QNetworkRequest request = HttpsPolicy::request(asked.visited.first(), m_tls);
     request.setTransferTimeout(kTimeoutMs);
     // A GET of the first byte rather than a HEAD, which object stores refuse
     // on addresses signed for GET; it is dropped once the headers are in.
     request.setRawHeader("Range", "bytes=0-0");
-    request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("TAVRO FM"));
     QNetworkReply* reply = m_network.get(request);
     asked.reply = reply;
     connect(reply, &QNetworkReply::metaDataChanged, this, [this, purpose] { onMetaData(purpose); });
@@ -113,7 +91,7 @@ void RedirectResolver::cancel(int purpose)
 void RedirectResolver::onMetaData(int purpose)
 {
     const Asked& asked = m_asked[purpose];
-    const int status = statusOf(asked.reply);
+    const int status = HttpsPolicy::status(asked.reply);
     // Qt follows or refuses a redirect itself, and ends a refusal's short
     // body with an error.
     if (status < 200 || status >= 300)
@@ -125,11 +103,7 @@ void RedirectResolver::onRedirected(int purpose, const QUrl& target)
 {
     Asked& asked = m_asked[purpose];
     if (asked.visited.contains(target)) {
-        answer(purpose, {{},
-                         int(asked.visited.size()),
-                         QStringLiteral("refused a loop: %1 back to %2")
-                             .arg(statusOf(asked.reply))
-                             .arg(target.toDisplayString())});
+        answer(purpose, {{}, int(asked.visited.size()), HttpsPolicy::loop(asked.reply, target)});
         return;
     }
     asked.visited.append(target);
@@ -140,20 +114,7 @@ void RedirectResolver::onFinished(int purpose)
     const Asked& asked = m_asked[purpose];
     QNetworkReply* reply = asked.reply;
     const int hops = int(asked.visited.size()) - 1;
-    QString why;
-    switch (reply->error()) {
-    case QNetworkReply::InsecureRedirectError:
-    case QNetworkReply::ProtocolUnknownError:
-        why = QStringLiteral("refused a hop off HTTPS: %1").arg(hop(reply));
-        break;
-    case QNetworkReply::TooManyRedirectsError:
-        why = QStringLiteral("refused more than %1 hops: %2").arg(kMaxHops).arg(hop(reply));
-        break;
-    default:
-        why = QStringLiteral("%1: %2").arg(reply->url().toDisplayString(), reply->errorString());
-        break;
-    }
-    answer(purpose, {{}, hops, why});
+    answer(purpose, {{}, hops, HttpsPolicy::failure(reply)});
 }
 
 void RedirectResolver::answer(int purpose, const Result& result)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "stream/HttpsPolicy.h"
+
 #include <QFutureWatcher>
 #include <QHash>
 #include <QNetworkAccessManager>
@@ -26,7 +28,7 @@ class RedirectResolver : public QObject
     Q_OBJECT
 
 public:
-    static constexpr int kMaxHops = 5;
+    static constexpr int kMaxHops = HttpsPolicy::kMaxHops;
 
     struct Result
     {

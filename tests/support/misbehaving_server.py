@@ -7,7 +7,7 @@ every request with a song: the place a misbehaving redirect or playlist points
 at, which must never be asked for anything.
 
 Prints "port N" once it listens, then logs one line per request to --log
-("<behaviour> <status> <range>"), "away for N s" when a host goes away, and,
+("<path> <behaviour> <If-Range> <Range>", "-" for a header not sent), "away for N s" when a host goes away, and,
 with --plain, one line per connection.
 Runs until killed.
 """
@@ -23,6 +23,7 @@ import sys
 import threading
 import time
 import urllib.parse
+import zlib
 
 GiB = 1 << 30
 BLOCK = 16 * 1024
@@ -41,7 +42,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     def note(self, status):
         with open(self.server.log_path, "a", encoding="utf-8") as log:
-            log.write(f"{self.path} {status} {self.headers.get('Range', '-')}\n")
+            log.write(f"{self.path} {status} {self.headers.get('If-Range', '-')} "
+                      f"{self.headers.get('Range', '-')}\n")
 
     def do_GET(self):
         parts = self.path.split("/", 2)
@@ -89,7 +91,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def full(self, song, drop_at, ranges=False):
         start = 0
         status = 200
-        extra = [("Accept-Ranges", "bytes")] if ranges else []
+        extra = [("Accept-Ranges", "bytes"), ("ETag", etag(song))] if ranges else []
         wanted = self.headers.get("Range", "")
         if ranges and wanted.startswith("bytes="):
             start = int(wanted[6:].split("-")[0] or 0)
@@ -266,6 +268,38 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.drop()
         self.lying(song, name, short)
 
+    def range_wrong(self, song, name):
+        # A resume is answered from a place other than the one asked for,
+        # and says so.
+        def wrong():
+            start = int(self.headers["Range"][6:].split("-")[0]) + WRONG_BY
+            self.headers_for(206, len(song) - start, [
+                ("Content-Range", f"bytes {start}-{len(song) - 1}/{len(song)}")])
+            self.wfile.write(song[start:])
+        self.lying(song, name, wrong)
+
+    def changing(self, song, name):
+        """The first request of a song is dropped half-way; from then on the
+        host serves another file of the same length at the address, with
+        another ETag, honouring If-Range as HTTP has it."""
+        first = ("changing", name) not in self.server.seen
+        self.server.seen.add(("changing", name))
+        if first:
+            return self.lying(song, name, None)
+        other = song[::-1]
+        start, status, extra = self.honest_range(other)
+        if self.headers.get("If-Range", etag(other)) != etag(other):
+            start, status, extra = 0, 200, [("ETag", etag(other))]
+        self.headers_for(status, len(other) - start, extra)
+        self.wfile.write(other[start:])
+
+    def silent(self, song, name):
+        # Accepts the request and never answers it.
+        deadline = time.monotonic() + SILENT_SECONDS
+        while time.monotonic() < deadline:
+            time.sleep(0.2)
+        self.drop()
+
     def lying(self, song, name, resume):
         """The first request of a song is dropped half-way; what follows is a
         resume, answered by resume()."""
@@ -287,7 +321,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     def honest_range(self, song):
         wanted = self.headers.get("Range", "")
-        extra = [("Accept-Ranges", "bytes")]
+        extra = [("Accept-Ranges", "bytes"), ("ETag", etag(song))]
         if not wanted.startswith("bytes="):
             return 0, 200, extra
         start = int(wanted[6:].split("-")[0] or 0)
@@ -398,6 +432,14 @@ class Handler(http.server.BaseHTTPRequestHandler):
 THROTTLE = 24 * 1024
 # What a short ranged answer sends before it stops.
 SHORT_BODY = 16 * 1024
+# How far from the place asked for a wrong range answer starts.
+WRONG_BY = 4096
+# How long a silent host keeps a connection it never answers.
+SILENT_SECONDS = 60
+
+
+def etag(data):
+    return '"%x-%x"' % (len(data), zlib.crc32(data))
 
 
 def pieces(data):
@@ -438,6 +480,9 @@ BEHAVIOURS = {
     "ranges-from-zero": Handler.ranges_from_zero,
     "ranges-416": Handler.ranges_416,
     "ranges-short": Handler.ranges_short,
+    "range-wrong": Handler.range_wrong,
+    "changing": Handler.changing,
+    "silent": Handler.silent,
 }
 NO_SONG = {"to-file", "to-data"}
 

@@ -1,7 +1,7 @@
 // The wait for a song's host on a fake clock: when a wait starts afresh, when
 // it goes on at the pace it had reached, and how each try asks for the song.
-#include "engine/OutageWait.h"
-#include "engine/RetryPolicy.h"
+#include "stream/OutageWait.h"
+#include "stream/RetryPolicy.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "engine/OutageWait.h"
+#include "stream/OutageWait.h"
 
-#include "engine/RetryPolicy.h"
+#include "stream/RetryPolicy.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "engine/RetryPolicy.h"
+#include "stream/RetryPolicy.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // The pace of the tries while a song's host does not answer.
-#include "engine/RetryPolicy.h"
+#include "stream/RetryPolicy.h"
 
 #include <QTest>
 

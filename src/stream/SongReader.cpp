@@ -1,0 +1,26 @@
+#include "stream/SongReader.h"
+
+#include "stream/StreamBuffer.h"
+#include "stream/StreamNetwork.h"
+
+SongReader::SongReader(StreamNetwork& network, const QUrl& address, QObject* parent)
+    : QObject(parent), m_address(address), m_buffer(std::make_shared<StreamBuffer>()),
+      m_fetcher(new SongFetcher(network, address, m_buffer))
+{
+    m_fetcher->moveToThread(network.thread());
+    connect(m_fetcher, &SongFetcher::waiting, this, &SongReader::waiting);
+    connect(m_fetcher, &SongFetcher::failed, this, &SongReader::failed);
+    QMetaObject::invokeMethod(m_fetcher, &SongFetcher::start, Qt::QueuedConnection);
+}
+
+SongReader::~SongReader()
+{
+    m_buffer->cancel();
+    m_fetcher->deleteLater();
+}
+
+void SongReader::holdTries(bool held)
+{
+    QMetaObject::invokeMethod(
+        m_fetcher, [fetcher = m_fetcher, held] { fetcher->holdTries(held); }, Qt::QueuedConnection);
+}
