@@ -18,25 +18,79 @@ foreach(size IN LISTS TAVRO_ICON_SIZES)
             DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps"
             RENAME tavro-fm.png)
 endforeach()
-# Where software centres fetch the screenshot from; the picture itself is
-# deploy/desktop/screenshots/player.png.
-set(TAVRO_SCREENSHOT_URL "https://tavro.fm/screenshots/player.png"
+# Where software centres fetch the screenshot from, once the packager hosts
+# deploy/desktop/screenshots/player.png; without an address the metainfo
+# names no screenshot rather than one that is not there.
+set(TAVRO_SCREENSHOT_URL ""
     CACHE STRING "Address of the player's screenshot named in the AppStream metainfo")
+if(TAVRO_SCREENSHOT_URL)
+    set(TAVRO_SCREENSHOTS_XML "<screenshots>
+    <screenshot type=\"default\">
+      <caption>A song playing, with the whole catalogue listed</caption>
+      <image type=\"source\" width=\"1200\" height=\"760\">${TAVRO_SCREENSHOT_URL}</image>
+    </screenshot>
+  </screenshots>")
+else()
+    set(TAVRO_SCREENSHOTS_XML "")
+endif()
 configure_file("${CMAKE_SOURCE_DIR}/deploy/desktop/fm.tavro.player.metainfo.xml.in"
                "${CMAKE_BINARY_DIR}/fm.tavro.player.metainfo.xml" @ONLY)
 install(FILES "${CMAKE_BINARY_DIR}/fm.tavro.player.metainfo.xml"
         DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
 
+# The packager's name and address, by default those Debian's tools use
+# (DEBFULLNAME, DEBEMAIL), else the source tree's git identity.
+if(DEFINED ENV{DEBEMAIL})
+    set(tavro_default_maintainer "$ENV{DEBFULLNAME} <$ENV{DEBEMAIL}>")
+else()
+    find_package(Git QUIET)
+    if(Git_FOUND)
+        execute_process(COMMAND "${GIT_EXECUTABLE}" config user.name
+                        WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}" OUTPUT_VARIABLE tavro_git_name
+                        OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+        execute_process(COMMAND "${GIT_EXECUTABLE}" config user.email
+                        WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}" OUTPUT_VARIABLE tavro_git_email
+                        OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+        if(tavro_git_name AND tavro_git_email)
+            set(tavro_default_maintainer "${tavro_git_name} <${tavro_git_email}>")
+        endif()
+    endif()
+endif()
+set(TAVRO_PACKAGE_MAINTAINER "${tavro_default_maintainer}"
+    CACHE STRING "The .deb's maintainer, \"Name <address>\"")
+if(NOT TAVRO_PACKAGE_MAINTAINER)
+    message(STATUS "No package maintainer known: set TAVRO_PACKAGE_MAINTAINER to make the .deb")
+endif()
+
+# What Debian asks of every package: the copyright and licences of all it
+# holds (the fonts inside the binary among them), a changelog and a manual
+# page, the last two compressed as dpkg expects.
+install(FILES "${CMAKE_SOURCE_DIR}/deploy/package/copyright"
+        DESTINATION "${CMAKE_INSTALL_DATADIR}/doc/tavro-fm")
+configure_file("${CMAKE_SOURCE_DIR}/deploy/package/changelog.in"
+               "${CMAKE_BINARY_DIR}/package/changelog" @ONLY)
+configure_file("${CMAKE_SOURCE_DIR}/deploy/package/tavro-fm.1"
+               "${CMAKE_BINARY_DIR}/package/tavro-fm.1" @ONLY)
+execute_process(COMMAND gzip -9nf "${CMAKE_BINARY_DIR}/package/changelog"
+                        "${CMAKE_BINARY_DIR}/package/tavro-fm.1"
+                COMMAND_ERROR_IS_FATAL ANY)
+install(FILES "${CMAKE_BINARY_DIR}/package/changelog.gz"
+        DESTINATION "${CMAKE_INSTALL_DATADIR}/doc/tavro-fm")
+install(FILES "${CMAKE_BINARY_DIR}/package/tavro-fm.1.gz"
+        DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tavro-fm)
 set(CPACK_PACKAGE_VENDOR "TAVRO FM")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Music player dressed as an internet radio station")
+# Lines of at most 80 characters, as Debian's tools show them.
 set(CPACK_PACKAGE_DESCRIPTION
-    "TAVRO FM streams a fixed catalogue of songs from its song server over HTTPS, \
-with shuffle, repeat, a bass boost, liked songs and desktop media controls (MPRIS).")
+    "TAVRO FM streams a fixed catalogue of songs from its song server over HTTPS,
+with shuffle, repeat, a bass boost, liked songs and desktop media controls
+(MPRIS).")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "TAVRO FM <tavro-fm@localhost>")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${TAVRO_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 # Linked libraries are found by dpkg-shlibdeps. libmpv is opened at run time
 # and the QML modules are loaded by the QML engine, so no scan finds them.
@@ -48,7 +102,9 @@ set(TAVRO_RUNTIME_PACKAGES
     qml6-module-qtquick-controls
     qml6-module-qtquick-templates
     qml6-module-qtquick-layouts
-    qml6-module-qtqml-workerscript)
+    qml6-module-qtqml-workerscript
+    # A Wayland session without Xwayland needs Qt's Wayland platform.
+    qt6-wayland)
 list(JOIN TAVRO_RUNTIME_PACKAGES ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 # Media keys and panels reach the player over the session bus.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS playerctl)

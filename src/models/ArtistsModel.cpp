@@ -21,6 +21,12 @@ int ArtistsModel::rowCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : m_count;
 }
 
+int ArtistsModel::rowOf(const QString& artist) const
+{
+    const int row = m_state ? int(m_state->artists().indexOf(artist)) : -1;
+    return row < m_count ? row : -1;
+}
+
 QVariant ArtistsModel::data(const QModelIndex& index, int role) const
 {
     if (!m_state ||

@@ -37,6 +37,8 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
+    // The row of an artist label, -1 for none.
+    Q_INVOKABLE int rowOf(const QString& artist) const;
 
     // The first characters, upper-cased, of the first two pieces of the name
     // split at every single space; an empty piece gives nothing.

@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QQuickWindow>
 
+#include <cmath>
+
 GlowItem::GlowItem(QQuickItem* parent) : QQuickPaintedItem(parent)
 {
     setAntialiasing(true);
@@ -42,7 +44,8 @@ qreal GlowItem::reach() const
 void GlowItem::reshape()
 {
     m_image = QImage();
-    const qreal side = m_diameter + 2 * reach();
+    // The image's side: a painted item's texture is whole logical pixels.
+    const qreal side = std::ceil(m_diameter) + 2 * reach();
     setImplicitSize(side, side);
     emit shapeChanged();
     update();

@@ -5,9 +5,11 @@
 #include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 
-// The soft halo around a round button. The blur is computed once into an
-// image; showing and hiding the glow animates only the item's opacity, so no
-// frame ever blurs again. It draws the same in every scene-graph backend.
+// The soft halo around a round button, or with no blur a plain disc. The
+// blur is computed once into an image; showing and hiding the glow animates
+// only the item's opacity, so no frame ever blurs again. It draws the same in
+// every scene-graph backend, and a disc as round at every scale factor
+// (the software renderer's rounded rectangle is lopsided at 1.25 and 1.5).
 class GlowItem : public QQuickPaintedItem
 {
     Q_OBJECT
@@ -16,8 +18,8 @@ class GlowItem : public QQuickPaintedItem
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY shapeChanged)
     Q_PROPERTY(qreal diameter READ diameter WRITE setDiameter NOTIFY shapeChanged)
     Q_PROPERTY(qreal blurRadius READ blurRadius WRITE setBlurRadius NOTIFY shapeChanged)
-    // How far the halo reaches beyond the disc; the item is the disc plus
-    // this on every side.
+    // How far the halo reaches beyond the disc; the item is the disc, in
+    // whole logical pixels, plus this on every side.
     Q_PROPERTY(qreal reach READ reach NOTIFY shapeChanged)
 
 public:

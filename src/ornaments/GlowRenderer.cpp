@@ -156,6 +156,9 @@ QImage GlowRenderer::renderDisc(double diameter, const QColor& color, double blu
 {
     const int pad = padding(blurRadius);
     const double side = std::ceil(diameter) + 2 * pad;
+    // Centred, for a disc sized in device pixels (the REC dot's) that is no
+    // whole number of logical ones.
+    const double inset = pad + (std::ceil(diameter) - diameter) / 2;
     QImage mask = emptyMask(QSizeF(side, side), devicePixelRatio);
     {
         QPainter painter(&mask);
@@ -163,7 +166,7 @@ QImage GlowRenderer::renderDisc(double diameter, const QColor& color, double blu
         painter.scale(devicePixelRatio, devicePixelRatio);
         painter.setPen(Qt::NoPen);
         painter.setBrush(Qt::black);
-        painter.drawEllipse(QRectF(pad, pad, diameter, diameter));
+        painter.drawEllipse(QRectF(inset, inset, diameter, diameter));
     }
     return glowOf(mask, color, blurRadius, devicePixelRatio);
 }

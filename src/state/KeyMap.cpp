@@ -1,5 +1,7 @@
 #include "state/KeyMap.h"
 
+#include "settings/SettingRanges.h"
+
 #include <Qt>
 
 #include <algorithm>
@@ -59,4 +61,25 @@ double KeyMap::sliderTarget(int key, double level)
     default:
         return -1.0;
     }
+}
+
+int KeyMap::bassTarget(int key, int level)
+{
+    switch (key) {
+    case Qt::Key_PageUp:
+        return clampedBass(level + 1);
+    case Qt::Key_PageDown:
+        return clampedBass(level - 1);
+    case Qt::Key_Home:
+        return 0;
+    case Qt::Key_End:
+        return kBassLevelMax;
+    default:
+        return -1;
+    }
+}
+
+bool KeyMap::likesRow(int key)
+{
+    return key == Qt::Key_L;
 }

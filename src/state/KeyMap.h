@@ -38,9 +38,18 @@ public:
     // Where Page Up/Down (a tenth of the range) and Home/End take a slider
     // standing at level, within 0 to 1; -1 for any other key.
     static double sliderTarget(int key, double level);
+    // Where the same keys take the bass control standing at level: one level
+    // per page, Home off, End the strongest; -1 for any other key. The arrows
+    // stay the window's, as on the sliders.
+    static int bassTarget(int key, int level);
+    // The key that likes or unlikes the song of a focused list row. No
+    // shortcut: it means nothing anywhere else.
+    static bool likesRow(int key);
 
     Q_INVOKABLE double sliderTargetOf(int key, double level) const
     {
         return sliderTarget(key, level);
     }
+    Q_INVOKABLE int bassTargetOf(int key, int level) const { return bassTarget(key, level); }
+    Q_INVOKABLE bool likesRowOf(int key) const { return likesRow(key); }
 };

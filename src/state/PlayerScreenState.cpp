@@ -1,6 +1,7 @@
 #include "state/PlayerScreenState.h"
 
 #include "state/KeyMap.h"
+#include "state/SpokenText.h"
 #include "state/TimeFormat.h"
 
 #include <QLoggingCategory>
@@ -250,6 +251,11 @@ QString PlayerScreenState::repeat() const
     return QStringLiteral("off");
 }
 
+QString PlayerScreenState::repeatName() const
+{
+    return SpokenText::repeatName(repeatMode());
+}
+
 QString PlayerScreenState::repeatGlyph() const
 {
     return repeatMode() == RepeatMode::One ? QStringLiteral("↻¹") : QStringLiteral("↻");
@@ -304,7 +310,12 @@ void PlayerScreenState::pickBassBar(int bar)
 {
     // The bar of the level in force steps one down, so the lowest bar turns
     // the boost off.
-    if (m_settings.setBass(bar == bass() ? bar - 1 : bar))
+    setBass(bar == bass() ? bar - 1 : bar);
+}
+
+void PlayerScreenState::setBass(int level)
+{
+    if (m_settings.setBass(level))
         emit bassChanged();
     applyBass();
 }

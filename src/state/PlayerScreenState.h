@@ -36,6 +36,7 @@ class PlayerScreenState : public QObject
     Q_PROPERTY(bool shuffle READ shuffle NOTIFY shuffleChanged)
     Q_PROPERTY(QString repeatGlyph READ repeatGlyph NOTIFY repeatChanged)
     Q_PROPERTY(bool repeatActive READ repeatActive NOTIFY repeatChanged)
+    Q_PROPERTY(QString repeatName READ repeatName NOTIFY repeatChanged)
     Q_PROPERTY(double volume READ volume NOTIFY volumeChanged)
     Q_PROPERTY(bool dragging READ dragging NOTIFY draggingChanged)
     Q_PROPERTY(AppView::Value view READ view NOTIFY viewChanged)
@@ -52,6 +53,9 @@ class PlayerScreenState : public QObject
     // slider on every report that moves it.
     Q_PROPERTY(QString timeText READ timeText NOTIFY timeTextChanged)
     Q_PROPERTY(double seekValue READ seekValue NOTIFY seekValueChanged)
+    // The song's length in seconds, the unit a screen reader gives the seek
+    // slider's range in.
+    Q_PROPERTY(double durationSeconds READ durationSeconds NOTIFY durationChanged)
 
 public:
     PlayerScreenState(const Catalogue& songs, std::unique_ptr<AudioEngine> player,
@@ -87,9 +91,12 @@ public:
     // The repeat button: "↻¹" for one song, "↻" otherwise; lit unless off.
     QString repeatGlyph() const;
     bool repeatActive() const { return repeatMode() != RepeatMode::Off; }
+    // What a screen reader calls the repeat button in the present mode.
+    QString repeatName() const;
     double volume() const { return m_settings.volume(); }
     qint64 position() const { return m_seek.position(); }
     qint64 duration() const { return m_seek.duration(); }
+    double durationSeconds() const { return double(duration()) / 1e6; }
     bool dragging() const { return m_seek.dragging(); }
     AppView::Value view() const { return m_view; }
     QString artist() const { return m_artist; }
@@ -135,6 +142,9 @@ public:
     // Clamped to the volume's range; applied and saved even when unchanged.
     Q_INVOKABLE void setVolume(double volume);
     Q_INVOKABLE void pickBassBar(int bar);
+    // The bass control's keys and a screen reader's steps: the level itself,
+    // clamped to its range; applied and saved like a bar's click.
+    Q_INVOKABLE void setBass(int level);
 
     // Seek slider: press, each movement, release.
     Q_INVOKABLE void beginSeekDrag();

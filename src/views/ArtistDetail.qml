@@ -9,6 +9,11 @@ Item {
 
     required property PlayerScreenState screenState
 
+    // Opened from the keyboard: it goes on at the first song.
+    function takeKeyboard() {
+        songList.takeKeyboard(0);
+    }
+
     SongListModel {
         id: songs
 
@@ -44,7 +49,7 @@ Item {
                         border.color: Theme.rule
                     }
 
-                    contentItem: Caption {
+                    contentItem: Glyph {
                         text: "← ARTISTS"
                         color: Theme.muted
                         font: Theme.backLabel
@@ -74,6 +79,8 @@ Item {
         }
 
         SongListView {
+            id: songList
+
             objectName: "artistSongs"
             Layout.fillWidth: true
             Layout.fillHeight: true

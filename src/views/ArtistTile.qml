@@ -15,7 +15,11 @@ Rectangle {
     Accessible.role: Accessible.Button
     Accessible.name: tile.name
     Accessible.description: tile.count + " tracks"
-    Accessible.onPressAction: tile.opened()
+    // Named so that Qt finds it: a handler would list a second "Press"
+    // beside the button role's own.
+    function accessiblePressAction() {
+        tile.opened();
+    }
 
     color: Theme.well
     border.width: 1

@@ -11,6 +11,11 @@ Item {
 
     required property PlayerScreenState screenState
 
+    // Back from an artist's page by keyboard: it goes on at that artist.
+    function takeKeyboard() {
+        cursor.takeFocus(artists.rowOf(view.screenState.artist));
+    }
+
     ArtistsModel {
         id: artists
 

@@ -1,40 +1,79 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import QtQuick.Templates as T
 import Tavro
 
-// Ten bars showing the bass level; a click reports the bar's number and the
-// holder decides the new level.
-Row {
+// The bass control: ten bars showing the level, and one stop of the Tab chain
+// that a screen reader hears as a slider from 0 to 10. A click on a bar
+// reports the bar's number (changed), Page Up/Down, Home/End or a screen
+// reader's step the level asked for (stepped); the holder sets the level.
+T.Slider {
     id: root
 
     property int level
+    // Not shown, it draws nothing and takes no clicks, but keeps its keys.
+    property bool shown: true
     // Each bar with its side spaces; the strip's width whether shown or not.
     readonly property int slotWidth: 7
     readonly property int stripWidth: BassBarsLook.barCount * slotWidth
+    // The names Qt's accessibility layer reads a slider's range by.
+    readonly property int minimumValue: from
+    readonly property int maximumValue: to
 
     signal changed(int bar)
+    signal stepped(int level)
 
-    Repeater {
-        model: BassBarsLook.barCount
+    function stepBy(key: int): bool {
+        const target = KeyMap.bassTargetOf(key, root.level);
+        if (target >= 0)
+            root.stepped(target);
+        return target >= 0;
+    }
 
-        // Each button takes the bar with its side spaces, so the strip has
-        // no dead pixels between bars.
-        delegate: FlatButton {
-            id: slot
+    // Named so that Qt finds them: handlers would list each step twice.
+    function accessibleIncreaseAction() {
+        root.stepBy(Qt.Key_PageUp);
+    }
+    function accessibleDecreaseAction() {
+        root.stepBy(Qt.Key_PageDown);
+    }
 
-            required property int index
-            readonly property int bar: index + 1
+    Accessible.name: "Bass"
+    from: 0
+    to: BassBarsLook.barCount
+    stepSize: 1
+    value: level
+    focusPolicy: Qt.TabFocus
+    hoverEnabled: false
+    padding: 0
+    // The bars take every click themselves: no dragging across them.
+    background: null
+    handle: null
+    implicitWidth: stripWidth
+    implicitHeight: 14
 
-            text: "Bass " + slot.bar
-            checked: slot.bar <= root.level
-            Accessible.checkable: true
-            pointing: true
-            ringOffset: 1
-            width: root.slotWidth
-            height: 14
-            onClicked: root.changed(slot.bar)
+    Keys.onPressed: event => {
+        event.accepted = root.stepBy(event.key);
+    }
 
-            contentItem: Item {
+    contentItem: Row {
+        visible: root.shown
+
+        Repeater {
+            model: BassBarsLook.barCount
+
+            // Each click area takes the bar with its side spaces, so the
+            // strip has no dead pixels between bars, and the slider beneath
+            // never sees a press.
+            delegate: Item {
+                id: slot
+
+                required property int index
+                readonly property int bar: index + 1
+
+                width: root.slotWidth
+                height: 14
+
                 Rectangle {
                     x: 1
                     width: 5
@@ -66,7 +105,19 @@ Row {
                         }
                     }
                 }
+
+                MouseArea {
+                    anchors.fill: parent
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: root.changed(slot.bar)
+                }
             }
         }
+    }
+
+    FocusRing {
+        anchors.fill: parent
+        anchors.margins: -1
+        visible: root.visualFocus
     }
 }

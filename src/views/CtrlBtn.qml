@@ -3,15 +3,18 @@ import QtQuick
 import Tavro
 
 // A glyph button of the player bar: lit in accent while active. Its `text` is
-// what a screen reader calls it.
+// what a screen reader calls it; a `toggle` is heard with its checked state.
 FlatButton {
     id: button
 
     required property string glyph
     required property bool active
+    property bool toggle: false
 
+    checkable: toggle
     checked: active
-    Accessible.checkable: true
+    // A click flips a checkable button by itself; only `active` may say.
+    onToggled: checked = Qt.binding(() => button.active)
     pointing: true
     implicitWidth: 30
     implicitHeight: 30
@@ -22,7 +25,7 @@ FlatButton {
     readonly property bool drawnBars: glyph === "≡"
 
     contentItem: Item {
-        Caption {
+        Glyph {
             anchors.centerIn: parent
             visible: !button.drawnBars
             text: button.glyph

@@ -24,7 +24,18 @@ T.AbstractButton {
     hoverEnabled: false
     padding: 0
 
-    Accessible.onPressAction: button.clicked()
+    // The role Qt gives a button, set here too so that its actions are
+    // there before a screen reader starts (Return goes through the press).
+    // Qt's own press action of a button does nothing here, and a handler
+    // would be listed beside it as a second "Press": these functions are
+    // what Qt calls for the press, and for a toggle's Toggle as well.
+    Accessible.role: button.checkable ? Accessible.CheckBox : Accessible.Button
+    function accessiblePressAction() {
+        button.clicked();
+    }
+    function accessibleToggleAction() {
+        button.clicked();
+    }
 
     // The hand needs no hover: a hover-enabled item is visited again on
     // every frame the ornaments draw while the pointer rests on the window.

@@ -116,6 +116,11 @@ void KeyListener::pressFocused()
     QAccessibleInterface* accessible =
         focused ? QAccessible::queryAccessibleInterface(focused) : nullptr;
     QAccessibleActionInterface* actions = accessible ? accessible->actionInterface() : nullptr;
-    if (actions && actions->actionNames().contains(QAccessibleActionInterface::pressAction()))
-        actions->doAction(QAccessibleActionInterface::pressAction());
+    if (!actions || !actions->actionNames().contains(QAccessibleActionInterface::pressAction()))
+        return;
+    m_pressing = true;
+    emit pressingChanged();
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    m_pressing = false;
+    emit pressingChanged();
 }

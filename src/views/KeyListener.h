@@ -24,6 +24,9 @@ class KeyListener : public QObject
     Q_PROPERTY(
         QQuickItem* focusTarget READ focusTarget WRITE setFocusTarget NOTIFY focusTargetChanged)
     Q_PROPERTY(bool editing READ editing NOTIFY editingChanged)
+    // True while Return or Enter presses the focused control: what the press
+    // opens may then take the keyboard, which a click never moves.
+    Q_PROPERTY(bool pressing READ pressing NOTIFY pressingChanged)
 
 public:
     explicit KeyListener(QObject* parent = nullptr);
@@ -32,6 +35,7 @@ public:
     void setFocusTarget(QQuickItem* target);
     // True while a text field holds the keyboard focus.
     bool editing() const;
+    bool pressing() const { return m_pressing; }
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -39,6 +43,7 @@ signals:
     void screenStateChanged();
     void focusTargetChanged();
     void editingChanged();
+    void pressingChanged();
 
 private:
     void watch(QQuickWindow* window);
@@ -51,4 +56,5 @@ private:
     QPointer<QQuickItem> m_target;
     QPointer<QQuickWindow> m_window;
     QMetaObject::Connection m_focusWatch;
+    bool m_pressing = false;
 };

@@ -19,6 +19,7 @@ Row {
 
     signal volumeMoved(real value)
     signal bassPicked(int bar)
+    signal bassStepped(int level)
     signal queueClicked
 
     spacing: 10
@@ -73,6 +74,8 @@ Row {
         width: fit.volumeWidth
         height: 16
         thumbRadius: 4
+        // In percent.
+        spokenMaximum: 100
         level: group.volume
         fillColor: Theme.muted
         restColor: Theme.unlit
@@ -81,28 +84,28 @@ Row {
         onMovedTo: value => group.volumeMoved(value)
     }
 
-    Row {
+    Caption {
+        id: bassLabel
+
         anchors.verticalCenter: parent.verticalCenter
         visible: fit.showBass
-        spacing: group.spacing
+        text: "BASS"
+        font: Theme.plainLabel
+        color: Theme.muted
+    }
 
-        Caption {
-            id: bassLabel
+    // Where the bars do not fit it keeps its place in the Tab chain and its
+    // keys: no width, so the row leaves it out, and nothing drawn.
+    BassBars {
+        id: bassBars
 
-            anchors.verticalCenter: parent.verticalCenter
-            text: "BASS"
-            font: Theme.plainLabel
-            color: Theme.muted
-        }
-
-        BassBars {
-            id: bassBars
-
-            objectName: "bassBars"
-            anchors.verticalCenter: parent.verticalCenter
-            level: group.bass
-            onChanged: n => group.bassPicked(n)
-        }
+        objectName: "bassBars"
+        anchors.verticalCenter: parent.verticalCenter
+        width: fit.showBass ? implicitWidth : 0
+        shown: fit.showBass
+        level: group.bass
+        onChanged: n => group.bassPicked(n)
+        onStepped: level => group.bassStepped(level)
     }
 
     CtrlBtn {
@@ -112,6 +115,7 @@ Row {
         text: "Queue"
         anchors.verticalCenter: parent.verticalCenter
         glyph: "≡"
+        toggle: true
         active: group.queueShown
         onClicked: group.queueClicked()
     }

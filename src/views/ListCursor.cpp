@@ -1,7 +1,7 @@
 #include "views/ListCursor.h"
 
-#include "state/PlayerScreenState.h"
 #include "models/SongListModel.h"
+#include "state/PlayerScreenState.h"
 
 #include <QKeyEvent>
 #include <QQuickItem>
@@ -134,6 +134,15 @@ void ListCursor::activeFocusChanged()
         setFromKeyboard(m_tabbing);
     }
     emit ringShownChanged();
+}
+
+void ListCursor::takeFocus(int row)
+{
+    if (!m_view)
+        return;
+    m_view->forceActiveFocus(Qt::TabFocusReason);
+    place(row >= 0 ? clamped(m_count, row) : entryRow(m_count, songRow()));
+    setFromKeyboard(true);
 }
 
 int ListCursor::songRow() const

@@ -54,6 +54,10 @@ public:
     QQuickItem* view() const { return m_view; }
     void setView(QQuickItem* view);
     bool ringShown() const;
+    // Gives the view the keyboard as Tab would, ring shown, on the given row
+    // or, for -1, where Tab would land: for a page that opened in place of
+    // the one that had the keyboard.
+    Q_INVOKABLE void takeFocus(int row = -1);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -102,7 +102,20 @@ ApplicationWindow {
                             screenState: window.screenState
                         }
 
-                        Item {
+                        // A scope, so that it keeps the keyboard while one
+                        // page gives way to another.
+                        FocusScope {
+                            id: pages
+
+                            // The page that Return opens in place of the one
+                            // that had the keyboard takes it, so that Tab goes
+                            // on from there rather than from the top of the
+                            // window.
+                            function handOver(page) {
+                                if (pages.activeFocus && keys.pressing)
+                                    page.takeKeyboard();
+                            }
+
                             Layout.fillWidth: true
                             Layout.fillHeight: true
 
@@ -134,6 +147,7 @@ ApplicationWindow {
                                 sourceComponent: ArtistsGrid {
                                     screenState: window.screenState // qmllint disable unqualified
                                 }
+                                onLoaded: pages.handOver(item)
                             }
 
                             Loader {
@@ -142,6 +156,7 @@ ApplicationWindow {
                                 sourceComponent: ArtistDetail {
                                     screenState: window.screenState // qmllint disable unqualified
                                 }
+                                onLoaded: pages.handOver(item)
                             }
                         }
                     }

@@ -52,7 +52,7 @@ FlatButton {
             anchors.verticalCenter: parent.verticalCenter
             spacing: 8
 
-            Caption {
+            Glyph {
                 width: 20
                 anchors.verticalCenter: parent.verticalCenter
                 text: button.glyph

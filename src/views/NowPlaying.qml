@@ -70,6 +70,7 @@ Row {
         objectName: "barLike"
         anchors.verticalCenter: parent.verticalCenter
         liked: group.liked
+        song: group.title
         onClicked: group.likeClicked()
     }
 }

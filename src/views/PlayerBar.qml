@@ -34,6 +34,7 @@ Rectangle {
         width: parent.width
         height: 16
         thumbRadius: 5
+        spokenMaximum: bar.screenState.durationSeconds
         level: pacedSeek.shown
         fillColor: Theme.accent
         restColor: Theme.unlit
@@ -85,6 +86,7 @@ Rectangle {
             playing: bar.screenState.playing
             shuffle: bar.screenState.shuffle
             repeatGlyph: bar.screenState.repeatGlyph
+            repeatName: bar.screenState.repeatName
             repeatActive: bar.screenState.repeatActive
             onShuffleClicked: bar.screenState.toggleShuffle()
             onPreviousClicked: bar.screenState.prevTrack()
@@ -105,6 +107,7 @@ Rectangle {
             queueShown: bar.screenState.showQueue
             onVolumeMoved: value => bar.screenState.setVolume(value)
             onBassPicked: picked => bar.screenState.pickBassBar(picked)
+            onBassStepped: level => bar.screenState.setBass(level)
             onQueueClicked: bar.screenState.setShowQueue(!bar.screenState.showQueue)
         }
     }

@@ -41,7 +41,7 @@ Rectangle {
                 text: "Close queue"
                 onClicked: panel.screenState.setShowQueue(false)
 
-                contentItem: Caption {
+                contentItem: Glyph {
                     text: "✕"
                     color: Theme.muted
                     font: Theme.closeGlyph

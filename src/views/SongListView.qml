@@ -33,6 +33,11 @@ ListView {
         contentY = originY + Math.max(0, Math.min(kept, contentHeight - height));
     }
 
+    // The keyboard lands on the row, or where Tab would for -1.
+    function takeKeyboard(row: int) {
+        cursor.takeFocus(row);
+    }
+
     ListCursor {
         id: cursor
 

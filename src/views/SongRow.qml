@@ -46,9 +46,17 @@ Item {
     signal likeToggled
 
     Accessible.role: Accessible.ListItem
-    Accessible.name: row.title + ", " + row.artist
+    Accessible.name: SpokenText.rowNameOf(row.title, row.artist, row.likeShown && row.liked)
     Accessible.onPressAction: row.activated()
     implicitHeight: 54
+
+    // With the row's heart out of the Tab chain, its key likes the song from
+    // the row; the row's name then says so.
+    Keys.onPressed: event => {
+        event.accepted = row.likeShown && KeyMap.likesRowOf(event.key);
+        if (event.accepted)
+            row.likeToggled();
+    }
 
     function centred(cellHeight: real): real {
         return row.halfPixelLower ? Math.round((row.height - cellHeight) / 2)
@@ -106,7 +114,7 @@ Item {
         border.color: row.current ? Theme.accent : Theme.rule
     }
 
-    Caption {
+    Glyph {
         objectName: "marker"
         // In its frame the number is centred by its own width.
         anchors.centerIn: row.numberFramed ? frame : undefined
@@ -151,17 +159,25 @@ Item {
         id: heart
 
         required property bool liked
+        // The song's title.
+        required property string song
         readonly property string glyph: heart.liked ? "♥" : "♡"
 
         signal toggled
 
         objectName: "likeToggle"
         Accessible.role: Accessible.CheckBox
-        Accessible.name: heart.liked ? "Liked" : "Not liked"
+        Accessible.name: SpokenText.likeNameOf(heart.song)
         Accessible.checkable: true
         Accessible.checked: heart.liked
-        Accessible.onPressAction: heart.toggled()
-        Accessible.onToggleAction: heart.toggled()
+
+        // Named so that Qt finds them: handlers would list each action twice.
+        function accessiblePressAction() {
+            heart.toggled();
+        }
+        function accessibleToggleAction() {
+            heart.toggled();
+        }
         text: heart.glyph
         font: Theme.controlGlyph
         color: heart.liked ? Theme.alert : Theme.muted
@@ -186,6 +202,7 @@ Item {
         // hearts must not offer one.
         Accessible.ignored: !row.likeShown
         liked: row.liked
+        song: row.title
         onToggled: row.likeToggled()
     }
 }

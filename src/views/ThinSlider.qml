@@ -7,11 +7,17 @@ import Tavro
 // the start, each movement and the end of an interaction, each with the value
 // under the pointer (0 to 1); what it shows comes only from its holder, in
 // `level`. Focused, it moves a tenth with Page Up and Page Down and to either
-// end with Home and End, each step reported as a whole interaction.
+// end with Home and End, each step reported as a whole interaction. A screen
+// reader reads its value in the unit a listener says, from 0 to
+// `spokenMaximum` (a hundred for percent, a song's seconds).
 T.Slider {
     id: slider
 
     property real level
+    property real spokenMaximum: 1
+    // The names Qt's accessibility layer reads a slider's range by.
+    readonly property real minimumValue: from
+    readonly property real maximumValue: to
     property real thumbRadius: 5
     property color fillColor
     property color restColor
@@ -36,7 +42,7 @@ T.Slider {
     }
 
     from: 0
-    to: 1
+    to: spokenMaximum
     padding: 0
     focusPolicy: Qt.TabFocus
     hoverEnabled: false
@@ -47,7 +53,7 @@ T.Slider {
     Binding {
         target: slider
         property: "value"
-        value: slider.level
+        value: Math.max(0, Math.min(1, slider.level)) * slider.to
         when: !slider.pressed
         restoreMode: Binding.RestoreNone
     }
@@ -56,7 +62,7 @@ T.Slider {
     // there; the release reports a press that moved nothing.
     onPressedChanged: {
         if (pressed) {
-            pointerValue = value;
+            pointerValue = position;
             reported = false;
             return;
         }
@@ -67,18 +73,23 @@ T.Slider {
     onMoved: {
         if (!pressed)
             return;
-        pointerValue = value;
+        pointerValue = position;
         if (reported) {
-            movedTo(value);
+            movedTo(position);
         } else {
             reported = true;
-            started(value);
+            started(position);
         }
     }
 
     // A screen reader's steps go through the holder like the keys'.
-    Accessible.onIncreaseAction: slider.stepTo(KeyMap.sliderTargetOf(Qt.Key_PageUp, slider.level))
-    Accessible.onDecreaseAction: slider.stepTo(KeyMap.sliderTargetOf(Qt.Key_PageDown, slider.level))
+    // Named so that Qt finds them: handlers would list each step twice.
+    function accessibleIncreaseAction() {
+        slider.stepTo(KeyMap.sliderTargetOf(Qt.Key_PageUp, slider.level));
+    }
+    function accessibleDecreaseAction() {
+        slider.stepTo(KeyMap.sliderTargetOf(Qt.Key_PageDown, slider.level));
+    }
 
     Keys.onPressed: event => {
         const target = KeyMap.sliderTargetOf(event.key, slider.level);

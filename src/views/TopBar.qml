@@ -35,7 +35,7 @@ Rectangle {
                 anchors.rightMargin: 12
                 spacing: 10
 
-                Caption {
+                Glyph {
                     text: "⌕"
                     color: Theme.muted
                     font: Theme.searchGlyph
@@ -82,7 +82,7 @@ Rectangle {
                     text: "Clear search"
                     onClicked: bar.screenState.clearQuery()
 
-                    contentItem: Caption {
+                    contentItem: Glyph {
                         text: "✕"
                         color: Theme.muted
                         font: Theme.clearGlyph

@@ -10,6 +10,7 @@ Row {
     required property bool playing
     required property bool shuffle
     required property string repeatGlyph
+    required property string repeatName
     required property bool repeatActive
 
     signal shuffleClicked
@@ -25,6 +26,7 @@ Row {
         text: "Shuffle"
         anchors.verticalCenter: parent.verticalCenter
         glyph: "⇄"
+        toggle: true
         active: group.shuffle
         onClicked: group.shuffleClicked()
     }
@@ -72,7 +74,7 @@ Row {
             }
 
             contentItem: Item {
-                Caption {
+                Glyph {
                     anchors.centerIn: parent
                     text: group.playing ? "⏸" : "▶"
                     font: Theme.playGlyph
@@ -93,9 +95,10 @@ Row {
 
     CtrlBtn {
         objectName: "repeatButton"
-        text: "Repeat"
+        text: group.repeatName
         anchors.verticalCenter: parent.verticalCenter
         glyph: group.repeatGlyph
+        toggle: true
         active: group.repeatActive
         onClicked: group.repeatClicked()
     }

@@ -15,29 +15,34 @@ from gi.repository import GLib
 
 PROGRAM = sys.argv[1]
 
-# Role and name of controls every screen reader user needs.
+# Role and name of controls every screen reader user needs. The toggles are
+# check boxes: Qt 6.4's AT-SPI bridge has no toggle-button role, and gives a
+# checkable button that one, with its checked state.
 EXPECTED = [
     ("push button", "Play"),
     ("push button", "Previous"),
     ("push button", "Next"),
-    ("push button", "Shuffle"),
-    ("push button", "Repeat"),
-    ("push button", "Queue"),
+    ("check box", "Shuffle"),
+    ("check box", "Repeat off"),
+    ("check box", "Queue"),
     ("push button", "HOME"),
     ("push button", "SEARCH"),
     ("push button", "LIKED"),
     ("push button", "ARTISTS"),
-    ("check box", "Not liked"),
     ("slider", "Position"),
     ("slider", "Volume"),
+    ("slider", "Bass"),
     ("text", "Search tracks"),
     ("label", "ALL TRACKS"),
     ("label", "LIVE"),
 ]
-
+# The player bar's heart is named after the song loaded at start, the first.
+BAR_LIKE_PREFIX = "Like "
 
 # What a screen reader announces as Tab walks the home screen from the top,
-# by role and name; None stands for any song's row ("<title>, <artist>").
+# by role and name; None stands for any song's row ("<title>, <artist>"),
+# LIKE for the player bar's heart.
+LIKE = object()
 TAB_ORDER = [
     ("push button", "HOME"),
     ("push button", "SEARCH"),
@@ -47,18 +52,47 @@ TAB_ORDER = [
     ("text", "Search tracks"),
     ("list item", None),
     ("slider", "Position"),
-    ("check box", "Not liked"),
-    ("push button", "Shuffle"),
+    ("check box", LIKE),
+    ("check box", "Shuffle"),
     ("push button", "Previous"),
     ("push button", "Play"),
     ("push button", "Next"),
-    ("push button", "Repeat"),
+    ("check box", "Repeat off"),
     ("slider", "Volume"),
-] + [("push button", f"Bass {bar}") for bar in range(1, 11)] + [
-    ("push button", "Queue"),
+    ("slider", "Bass"),
+    ("check box", "Queue"),
     ("push button", "HOME"),
 ]
-TAB_KEYCODE = 23  # X's keycode of Tab
+TAB_KEYCODE = 23  # X's keycodes of the US layout
+KEYCODES = {"Tab": 23, "S": 39, "R": 27, "L": 46, "Up": 111, "Down": 116,
+            "Page_Up": 112, "Page_Down": 117, "Home": 110, "End": 115}
+
+# Each control's role, name, checked state and value (minimum, maximum,
+# current) after the keys before it, in order: what a screen reader reads
+# out. Volume is in percent; bass in levels 0 to 10.
+STATES = [
+    ("at start", [], [
+        ("check box", "Shuffle", False, None),
+        ("check box", "Repeat off", False, None),
+        ("check box", "Queue", False, None),
+        ("check box", LIKE, False, None),
+        ("slider", "Volume", None, (0, 100, 80)),
+        ("slider", "Bass", None, (0, 10, 0)),
+    ]),
+    ("shuffle on, repeat all", ["S", "R"], [
+        ("check box", "Shuffle", True, None),
+        ("check box", "Repeat all", True, None),
+    ]),
+    ("repeat one", ["R"], [("check box", "Repeat one", True, None)]),
+    ("repeat off again, shuffle off", ["R", "S"], [
+        ("check box", "Repeat off", False, None),
+        ("check box", "Shuffle", False, None),
+    ]),
+    ("volume down twice", ["Down", "Down"], [("slider", "Volume", None, (0, 100, 70))]),
+]
+
+# Drawn symbols: none may be read out as a text of its own.
+GLYPHS = set("◈⌕♥♡▦✕⇄◀▶↻¹⏸≡←")
 
 
 def pump(seconds):
@@ -71,11 +105,20 @@ def pump(seconds):
         time.sleep(0.02)
 
 
-def announced(role, name, expected):
-    want_role, want_name = expected
+def matches(role, name, want_role, want_name):
     if want_name is None:
         return role == want_role and ", " in (name or "")
-    return (role, name) == expected
+    if want_name is LIKE:
+        return role == want_role and (name or "").startswith(BAR_LIKE_PREFIX)
+    return (role, name) == (want_role, want_name)
+
+
+def announced(role, name, expected):
+    return matches(role, name, *expected)
+
+
+def press(key):
+    pyatspi.Registry.generateKeyboardEvent(KEYCODES[key], None, pyatspi.KEY_PRESSRELEASE)
 
 
 def tab_through():
@@ -139,6 +182,133 @@ def read_tree(app, deadline):
         time.sleep(0.1)
 
 
+def node_states(node):
+    return {pyatspi.stateToString(state) for state in node.getState().getStates()}
+
+
+def find_node(app, role, name):
+    found = []
+    walk(app, found)
+    for node_role, node_name, node in found:
+        if matches(node_role, node_name, role, name):
+            return node
+    return None
+
+
+def value_of(node):
+    value = node.queryValue()
+    return (round(value.minimumValue, 3), round(value.maximumValue, 3),
+            round(value.currentValue, 3))
+
+
+def check_actions_and_glyphs(found):
+    """Every button and check box offers one Press; no glyph is read as a
+    text, nor as part of a control's name."""
+    problems = []
+    for role, name, node in found:
+        if role in ("push button", "check box"):
+            try:
+                action = node.queryAction()
+                names = [action.getName(i) for i in range(action.nActions)]
+            except NotImplementedError:
+                names = []
+            if names.count("Press") != 1:
+                problems.append(f"{role} {name!r} offers the actions {names}")
+        if name and set(name) & GLYPHS:
+            problems.append(f"{role} {name!r} reads a glyph out")
+    return problems
+
+
+def check_states(app):
+    """Each row of STATES: the keys, then every control as a screen reader
+    reads it, waited for since the keys arrive asynchronously."""
+    problems = []
+    for label, keys, rows in STATES:
+        for key in keys:
+            press(key)
+        for role, name, checked, value in rows:
+            deadline = time.time() + 5
+            while True:
+                node = find_node(app, role, name)
+                seen = None
+                if node is not None:
+                    seen = ("checked" in node_states(node), value_of(node) if value else None)
+                want = (bool(checked), value)
+                if seen == want or time.time() >= deadline:
+                    break
+                pump(0.1)
+            if seen != want:
+                problems.append(f"{label}: {role} {name!r} reads (checked, value) {seen}, "
+                                f"expected {want}")
+    return problems
+
+
+def focused_node(app):
+    found = []
+    walk(app, found)
+    for _, _, node in found:
+        try:
+            if "focused" in node_states(node):
+                return node
+        except Exception:  # a node that went away while read
+            pass
+    return None
+
+
+def tab_to(app, role, name):
+    for _ in range(len(TAB_ORDER) + 2):
+        press("Tab")
+        pump(0.3)
+        node = focused_node(app)
+        if node is not None and matches(node.getRoleName(), node.name, role, name):
+            return node
+    return None
+
+
+def check_bass(app):
+    """Bass is one slider stepped by its keys, whose value follows."""
+    node = tab_to(app, "slider", "Bass")
+    if node is None:
+        return ["Tab never reached the bass control"]
+    problems = []
+    for key, level in [("Page_Up", 1), ("Page_Up", 2), ("End", 10), ("Page_Down", 9),
+                       ("Home", 0)]:
+        press(key)
+        deadline = time.time() + 5
+        while value_of(node)[2] != level and time.time() < deadline:
+            pump(0.1)
+        if value_of(node) != (0, 10, level):
+            problems.append(f"bass after {key}: {value_of(node)}, expected level {level}")
+    return problems
+
+
+def check_row_like(app):
+    """L on a focused song row likes its song; the row's name, which a
+    screen reader reads again as it changes, says so with the song's name."""
+    row = tab_to(app, "list item", None)  # the sidebar's library
+    row = tab_to(app, "list item", None)  # the track list
+    if row is None:
+        return ["Tab never reached the track list"]
+    before = row.name
+    heard = []
+
+    def on_name(event):
+        heard.append((event.source.getRoleName(), event.source.name))
+
+    pyatspi.Registry.registerEventListener(on_name, "object:property-change:accessible-name")
+    try:
+        press("L")
+        deadline = time.time() + 5
+        while not heard and time.time() < deadline:
+            pump(0.1)
+    finally:
+        pyatspi.Registry.deregisterEventListener(on_name, "object:property-change:accessible-name")
+    want = ("list item", before + ", liked")
+    if want not in heard:
+        return [f"L on the row {before!r} was announced as {heard}, expected {want}"]
+    return []
+
+
 def main():
     config = tempfile.mkdtemp()
     env = dict(os.environ, XDG_CONFIG_HOME=config, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
@@ -166,19 +336,14 @@ def main():
             print("heard:   ", heard)
             return 1
 
-        # Drive a like toggle as a screen reader would; its name follows.
-        toggle = next(node for role, name, node in found
-                      if role == "check box" and name == "Not liked")
-        action = toggle.queryAction()
-        action.doAction(0)
-        deadline = time.time() + 5
-        while time.time() < deadline and toggle.name != "Liked":
-            time.sleep(0.1)
-        if toggle.name != "Liked":
-            print("pressing a like toggle did not make it say Liked:", toggle.name)
+        problems = check_actions_and_glyphs(found) + check_states(app) + check_bass(app)
+        problems += check_row_like(app)
+        if problems:
+            print("\n".join(problems))
             return 1
         print(f"{len(found)} accessible nodes; all {len(EXPECTED)} named controls found; "
-              f"{len(heard)} focus stops announced in reading order")
+              f"{len(heard)} focus stops announced in reading order; "
+              f"{sum(len(rows) for _, _, rows in STATES)} states read out")
         return 0
     finally:
         player.terminate()

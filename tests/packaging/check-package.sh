@@ -15,7 +15,10 @@ fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 expected_files=(
   ./usr/bin/tavro-fm
   ./usr/share/applications/tavro-fm.desktop
+  ./usr/share/doc/tavro-fm/changelog.gz
+  ./usr/share/doc/tavro-fm/copyright
   ./usr/share/icons/hicolor/scalable/apps/tavro-fm.svg
+  ./usr/share/man/man1/tavro-fm.1.gz
   ./usr/share/metainfo/fm.tavro.player.metainfo.xml
 )
 for size in 16 24 32 48 64 128 256; do
@@ -44,7 +47,7 @@ depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 for package in libmpv2 qml6-module-qtquick qml6-module-qtquick-window \
   qml6-module-qtquick-controls qml6-module-qtquick-templates qml6-module-qtquick-layouts \
-  qml6-module-qtqml-workerscript libqt6core6 libqt6gui6 libqt6qml6 libqt6dbus6 libc6; do
+  qml6-module-qtqml-workerscript qt6-wayland libqt6core6 libqt6gui6 libqt6qml6 libqt6dbus6 libc6; do
   # Exact names: qml6-module-qtquick must not pass for qml6-module-qtquick-window.
   grep -Eq "(^|, )$package( \(|,|$)" <<<"$depends" || fail "Depends lacks $package"
 done
@@ -54,6 +57,42 @@ done
 dpkg-deb -x "$deb" "$work/x"
 if readelf -d "$work/x/usr/bin/tavro-fm" | grep -Eq 'RPATH|RUNPATH'; then
   fail "the packaged program carries a library search path"
+fi
+
+# The licence of every face the binary carries travels with it.
+fonts=$(sed -n 's/^TAVRO_FONT_DIR:PATH=//p' "$build/CMakeCache.txt")
+copyright="$work/x/usr/share/doc/tavro-fm/copyright"
+for font in "$fonts"/*.ttf; do
+  face=$(basename "$font")
+  # Each Files stanza names its faces by glob.
+  found=0
+  while read -r pattern; do
+    # shellcheck disable=SC2053
+    [[ $face == $pattern ]] && found=1
+  done < <(sed -n 's/^Files: //p' "$copyright" | tr ' ' '\n' | grep -v '^\*$')
+  [[ $found -eq 1 ]] || fail "the copyright file does not name the licence of $face"
+done
+grep -q '^License: OFL-1.1$' "$copyright" || fail "the copyright file lacks the OFL's text"
+
+maintainer=$(dpkg-deb -f "$deb" Maintainer)
+[[ $maintainer == "$(sed -n 's/^TAVRO_PACKAGE_MAINTAINER:STRING=//p' "$build/CMakeCache.txt")" ]] ||
+  fail "the package's maintainer $maintainer is not the one configured"
+
+# What Debian's checker says: no error, and no warning but those listed
+# with their reasons.
+accepted_warnings=(
+)
+if command -v lintian >/dev/null 2>&1; then
+  lintian --no-tag-display-limit "$deb" >"$work/lintian.txt" 2>&1 || true
+  cat "$work/lintian.txt"
+  while read -r kind _ tag _; do
+    case $kind in
+      E:) fail "lintian error: $tag" ;;
+      W:) [[ " ${accepted_warnings[*]} " == *" $tag "* ]] || fail "lintian warning: $tag" ;;
+    esac
+  done <"$work/lintian.txt"
+else
+  fail "lintian is missing (scripts/setup.sh installs it)"
 fi
 
 [[ $failures -eq 0 ]] || exit 1

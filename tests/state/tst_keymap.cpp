@@ -103,6 +103,39 @@ private slots:
         QFETCH(double, target);
         QVERIFY(qAbs(KeyMap::sliderTarget(key, level) - target) < 1e-9);
     }
+
+    void bassKeysStepWholeLevelsInRange_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("level");
+        QTest::addColumn<int>("target"); // -1: the key does not move the bass
+        QTest::newRow("page up") << int(Qt::Key_PageUp) << 4 << 5;
+        QTest::newRow("page down") << int(Qt::Key_PageDown) << 4 << 3;
+        QTest::newRow("page up at the top") << int(Qt::Key_PageUp) << 10 << 10;
+        QTest::newRow("page down at off") << int(Qt::Key_PageDown) << 0 << 0;
+        QTest::newRow("home") << int(Qt::Key_Home) << 7 << 0;
+        QTest::newRow("end") << int(Qt::Key_End) << 2 << 10;
+        QTest::newRow("up arrow is the volume's") << int(Qt::Key_Up) << 4 << -1;
+        QTest::newRow("right arrow is next song's") << int(Qt::Key_Right) << 4 << -1;
+        QTest::newRow("return") << int(Qt::Key_Return) << 4 << -1;
+    }
+
+    void bassKeysStepWholeLevelsInRange()
+    {
+        QFETCH(int, key);
+        QFETCH(int, level);
+        QFETCH(int, target);
+        QCOMPARE(KeyMap::bassTarget(key, level), target);
+    }
+
+    void onlyLLikesARowAndNoShortcutDoes()
+    {
+        QVERIFY(KeyMap::likesRow(Qt::Key_L));
+        QVERIFY(!KeyMap::isShortcut(Qt::Key_L));
+        for (int key : {int(Qt::Key_Space), int(Qt::Key_Return), int(Qt::Key_S), int(Qt::Key_R),
+                        int(Qt::Key_K), int('l')})
+            QVERIFY2(!KeyMap::likesRow(key), qPrintable(QString::number(key)));
+    }
 };
 
 QTEST_APPLESS_MAIN(TestKeyMap)

@@ -40,14 +40,9 @@ int playToggles(const FakeEngine& engine)
 
 // The stops of the home screen, by name; a list's rows count as the list.
 const char* const kHomeChain[] = {
-    "navHome", "navSearch", "navLiked", "navArtists", "libraryList",
-    "searchField", "trackList",
-    "seekSlider", "barLike", "shuffleButton", "prevButton", "playButton", "nextButton",
-    "repeatButton", "volumeSlider",
-    // each of the ten bass bars
-    "bassBars", "bassBars", "bassBars", "bassBars", "bassBars",
-    "bassBars", "bassBars", "bassBars", "bassBars", "bassBars",
-    "queueButton",
+    "navHome",    "navSearch",    "navLiked",     "navArtists",    "libraryList", "searchField",
+    "trackList",  "seekSlider",   "barLike",      "shuffleButton", "prevButton",  "playButton",
+    "nextButton", "repeatButton", "volumeSlider", "bassBars",      "queueButton",
 };
 
 QString stopName(QQuickItem* focused)
@@ -216,6 +211,41 @@ private slots:
         QVERIFY(!f.state->dragging());
     }
 
+    // Bass is one stop, stepped by its keys, at every width: where the bars
+    // do not fit it keeps its stop and its keys but shows nothing.
+    void bassStepsByKeyAtEveryWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("barsShown");
+        QTest::newRow("wide") << 1200 << true;
+        QTest::newRow("narrow") << 760 << false;
+    }
+
+    void bassStepsByKeyAtEveryWidth()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, barsShown);
+        ScreenFixture f;
+        f.window->resize(width, f.window->height());
+        QQuickItem* bass = nullptr;
+        QTRY_VERIFY((bass = f.findAll(u"bassBars"_qs).value(0)));
+        QTRY_COMPARE(bass->width() > 0, barsShown);
+        QVERIFY(f.tabTo(u"bassBars"_qs));
+        QCOMPARE(f.window->activeFocusItem(), bass);
+        const QList<std::pair<Qt::Key, int>> steps = {
+            {Qt::Key_PageUp, 1},   {Qt::Key_PageUp, 2}, {Qt::Key_End, 10},    {Qt::Key_PageUp, 10},
+            {Qt::Key_PageDown, 9}, {Qt::Key_Home, 0},   {Qt::Key_PageDown, 0}};
+        for (const auto& [key, level] : steps) {
+            QTest::keyClick(f.window, key);
+            QCOMPARE(f.state->bass(), level);
+            QCOMPARE(bass->property("value").toInt(), level);
+        }
+        // The arrows stay the window's: Up is the volume's, not the bass's.
+        QTest::keyClick(f.window, Qt::Key_Up);
+        QCOMPARE(f.state->bass(), 0);
+        QVERIFY(qFuzzyCompare(f.state->volume(), 0.85));
+    }
+
     // A click never takes the keyboard focus: no ring, and Space still plays
     // and pauses rather than pressing what was clicked.
     void clickLeavesTheFocusWhereItWas_data()
@@ -283,15 +313,11 @@ private slots:
         QTest::addColumn<int>("after");
 
         QTest::newRow("home") << QString() << QStringList() << 0;
-        QTest::newRow("a query typed")
-            << u"query"_qs << QStringList{u"clearSearch"_qs} << 6;
-        QTest::newRow("artist page") << u"artist"_qs
-                                     << QStringList{u"backToArtists"_qs, u"artistSongs"_qs}
-                                     << 6;
-        QTest::newRow("artists grid") << u"grid"_qs << QStringList{u"artistGrid"_qs}
-                                      << 6;
-        QTest::newRow("queue open") << u"queue"_qs
-                                    << QStringList{u"closeQueue"_qs, u"queueList"_qs}
+        QTest::newRow("a query typed") << u"query"_qs << QStringList{u"clearSearch"_qs} << 6;
+        QTest::newRow("artist page")
+            << u"artist"_qs << QStringList{u"backToArtists"_qs, u"artistSongs"_qs} << 6;
+        QTest::newRow("artists grid") << u"grid"_qs << QStringList{u"artistGrid"_qs} << 6;
+        QTest::newRow("queue open") << u"queue"_qs << QStringList{u"closeQueue"_qs, u"queueList"_qs}
                                     << int(std::size(kHomeChain));
     }
 

@@ -4,6 +4,7 @@
 // keep their meaning while a list has the focus.
 #include "views/ScreenFixture.h"
 
+#include <QAccessible>
 #include <QTest>
 
 namespace {
@@ -295,6 +296,78 @@ private slots:
         QTest::keyClick(screen.window, Qt::Key_Return);
         QCOMPARE(screen.state->view(), AppView::ArtistDetail);
         QCOMPARE(screen.state->artist(), name);
+
+        // The keyboard goes on at the page's first song, ring shown, rather
+        // than starting over at the top of the window.
+        QQuickItem* songs = nullptr;
+        QTRY_VERIFY((songs = screen.find(u"artistSongs"_qs)));
+        QTRY_VERIFY(songs->hasActiveFocus());
+        QCOMPARE(currentRow(songs), 0);
+        QCOMPARE(screen.window->activeFocusItem(), currentItem(songs));
+        QVERIFY(ringOn(songs, currentItem(songs)));
+        QTest::keyClick(screen.window, Qt::Key_PageDown);
+        QCOMPARE(currentRow(songs), 1);
+
+        // Shift+Tab to the back control and Return: the grid has the keyboard
+        // again, on the tile that was opened.
+        QTest::keyClick(screen.window, Qt::Key_Backtab);
+        QCOMPARE(screen.window->activeFocusItem()->objectName(), u"backToArtists"_qs);
+        QTest::keyClick(screen.window, Qt::Key_Return);
+        QCOMPARE(screen.state->view(), AppView::Artists);
+        QTRY_VERIFY((grid = screen.find(u"artistGrid"_qs)));
+        QTRY_VERIFY(grid->hasActiveFocus());
+        QCOMPARE(currentItem(grid)->property("name").toString(), name);
+        QCOMPARE(screen.window->activeFocusItem(), currentItem(grid));
+        QVERIFY(ringOn(grid, currentItem(grid)));
+    }
+
+    // L likes and unlikes the song of the focused row, in the lists whose
+    // rows have a heart; it is no key anywhere else.
+    void lLikesTheFocusedRowsSong_data()
+    {
+        QTest::addColumn<int>("setting");
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<bool>("likes");
+        QTest::newRow("home") << int(Home) << u"trackList"_qs << true;
+        QTest::newRow("artist page") << int(ArtistPage) << u"artistSongs"_qs << true;
+        QTest::newRow("queue: no hearts") << int(Queue) << u"queueList"_qs << false;
+        QTest::newRow("library: no hearts") << int(Home) << u"libraryList"_qs << false;
+    }
+
+    void lLikesTheFocusedRowsSong()
+    {
+        QFETCH(int, setting);
+        QFETCH(QString, list);
+        QFETCH(bool, likes);
+        ScreenFixture screen(longCatalogue());
+        QVERIFY(screen.window);
+        arrange(screen, Setting(setting));
+        QQuickItem* view = screen.tabTo(list);
+        QVERIFY(view);
+        QTest::keyClick(screen.window, Qt::Key_PageDown);
+        QQuickItem* row = currentItem(view);
+        const QString file = row->property("file").toString();
+        const QStringList before = screen.state->liked();
+        const QString title = row->property("title").toString();
+        const auto spoken = [row] {
+            return QAccessible::queryAccessibleInterface(row)->text(QAccessible::Name);
+        };
+        screen.engine->calls.clear();
+
+        QTest::keyClick(screen.window, Qt::Key_L);
+        QCOMPARE(screen.state->isLiked(file), likes != before.contains(file));
+        if (!likes)
+            return;
+        // The row's name, which a screen reader reads again as it changes,
+        // names the song and says it is liked now.
+        QVERIFY2(spoken().startsWith(title + u", "_qs), qPrintable(spoken()));
+        QCOMPARE(spoken().endsWith(u", liked"_qs), screen.state->isLiked(file));
+        QTest::keyClick(screen.window, Qt::Key_L);
+        QCOMPARE(spoken().endsWith(u", liked"_qs), screen.state->isLiked(file));
+        QCOMPARE(screen.state->liked(), before);
+        // Nothing played, and the keyboard stayed on the row.
+        QCOMPARE(screen.window->activeFocusItem(), row);
+        QCOMPARE(screen.engine->calls.filter(u"open"_qs).size(), 0);
     }
 
     void aClickShowsNoRing()

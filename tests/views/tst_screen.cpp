@@ -2,6 +2,7 @@
 #include "models/SongListModel.h"
 #include "views/ScreenFixture.h"
 
+#include <QAccessible>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -81,9 +82,10 @@ private slots:
         QFETCH(QString, where);
         QFETCH(int, shape);
         ScreenFixture f;
-        QQuickItem* item = where == u"row"     ? f.row(3)
-                           : where == u"heart" ? ScreenFixture::childNamed(f.row(3), u"likeToggle"_qs)
-                                               : f.find(where);
+        QQuickItem* item = where == u"row" ? f.row(3)
+                           : where == u"heart"
+                               ? ScreenFixture::childNamed(f.row(3), u"likeToggle"_qs)
+                               : f.find(where);
         QVERIFY(item);
         const QPointF at = where == u"playerBar" ? QPointF(item->width() / 2, 70)
                                                  : QPointF(item->width() / 2, item->height() / 2);
@@ -164,6 +166,29 @@ private slots:
         QVERIFY(f.rows().isEmpty());
     }
 
+    // What a screen reader reads of the sliders, through Qt's accessibility
+    // layer: the volume in percent, the position in seconds of the song.
+    void slidersReadOutInUnitsAPersonSays()
+    {
+        ScreenFixture f;
+        const auto read = [&f](const QString& name) {
+            QAccessibleValueInterface* value =
+                QAccessible::queryAccessibleInterface(f.find(name))->valueInterface();
+            return QList<double>{value->minimumValue().toDouble(), value->maximumValue().toDouble(),
+                                 value->currentValue().toDouble()};
+        };
+        QCOMPARE(read(u"volumeSlider"_qs), (QList<double>{0, 100, 80}));
+        QCOMPARE(read(u"seekSlider"_qs), (QList<double>{0, 0, 0}));
+        f.engine->reportDuration(225'000'000);
+        f.engine->reportPosition(83'000'000);
+        QTRY_COMPARE(read(u"seekSlider"_qs), (QList<double>{0, 225, 83}));
+        f.state->setVolume(0.35);
+        QCOMPARE(read(u"volumeSlider"_qs), (QList<double>{0, 100, 35}));
+        QCOMPARE(read(u"bassBars"_qs), (QList<double>{0, 10, 0}));
+        f.state->setBass(7);
+        QCOMPARE(read(u"bassBars"_qs), (QList<double>{0, 10, 7}));
+    }
+
     void seekSliderIsHeldAgainstReportsAndSeeksOnRelease()
     {
         ScreenFixture f;
@@ -182,7 +207,9 @@ private slots:
         QCOMPARE(text(time), QStringLiteral("0:40 / 3:20"));
         f.engine->reportPosition(20'000'000);
         QCOMPARE(text(time), QStringLiteral("0:40 / 3:20"));
-        QCOMPARE(slider->property("value").toDouble(), 0.2);
+        QCOMPARE(slider->property("position").toDouble(), 0.2);
+        // A screen reader reads the held place in seconds.
+        QCOMPARE(slider->property("value").toDouble(), 40.0);
 
         QTest::mouseMove(f.window, f.scenePoint(slider, at(0.5)));
         QCOMPARE(text(time), QStringLiteral("1:40 / 3:20"));
@@ -247,7 +274,8 @@ private slots:
         QVERIFY(f.state->showQueue());
         f.click(f.find(QStringLiteral("barLike")));
         QVERIFY(f.state->isLiked(f.songs.at(1).file()));
-        QCOMPARE(f.find(QStringLiteral("barLike"))->property("glyph").toString(), QStringLiteral("♥"));
+        QCOMPARE(f.find(QStringLiteral("barLike"))->property("glyph").toString(),
+                 QStringLiteral("♥"));
 
         QQuickItem* volume = f.find(QStringLiteral("volumeSlider"));
         f.click(volume, {4, 8});

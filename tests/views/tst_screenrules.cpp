@@ -1,9 +1,10 @@
 // The rules behind the player bar's readouts and buttons, without a window.
 #include "catalogue/Catalogue.h"
+#include "ornaments/GlowItem.h"
 #include "state/PlayerScreenState.h"
+#include "state/SpokenText.h"
 #include "state/TimeFormat.h"
 #include "support/FakeEngine.h"
-#include "ornaments/GlowItem.h"
 #include "views/PlayerBarFit.h"
 
 #include <QTest>
@@ -46,16 +47,18 @@ private slots:
     {
         Catalogue songs(twoSongs());
         PlayerScreenState state(songs, std::make_unique<FakeEngine>(), nullptr);
-        const QList<std::tuple<QString, QString, bool>> cycle = {
-            {u"off"_qs, u"↻"_qs, false},
-            {u"all"_qs, u"↻"_qs, true},
-            {u"one"_qs, u"↻¹"_qs, true},
-            {u"off"_qs, u"↻"_qs, false},
+        // A screen reader hears each mode by name, all and one apart.
+        const QList<std::tuple<QString, QString, bool, QString>> cycle = {
+            {u"off"_qs, u"↻"_qs, false, u"Repeat off"_qs},
+            {u"all"_qs, u"↻"_qs, true, u"Repeat all"_qs},
+            {u"one"_qs, u"↻¹"_qs, true, u"Repeat one"_qs},
+            {u"off"_qs, u"↻"_qs, false, u"Repeat off"_qs},
         };
-        for (const auto& [mode, glyph, active] : cycle) {
+        for (const auto& [mode, glyph, active, name] : cycle) {
             QCOMPARE(state.repeat(), mode);
             QCOMPARE(state.repeatGlyph(), glyph);
             QCOMPARE(state.repeatActive(), active);
+            QCOMPARE(state.repeatName(), name);
             state.cycleRepeat();
         }
     }
@@ -83,6 +86,38 @@ private slots:
         QCOMPARE(state.bass(), before);
         state.pickBassBar(bar);
         QCOMPARE(state.bass(), after);
+    }
+
+    // The bass control's keys and a screen reader's steps set the level
+    // itself, never beyond its range, and apply and save it as a click does.
+    void bassLevelIsSetWithinItsRange_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<int>("kept");
+        QTest::newRow("off") << 0 << 0;
+        QTest::newRow("middle") << 6 << 6;
+        QTest::newRow("strongest") << 10 << 10;
+        QTest::newRow("above") << 11 << 10;
+        QTest::newRow("below") << -1 << 0;
+    }
+
+    void bassLevelIsSetWithinItsRange()
+    {
+        QFETCH(int, level);
+        QFETCH(int, kept);
+        Catalogue songs(twoSongs());
+        PlayerScreenState state(songs, std::make_unique<FakeEngine>(), nullptr);
+        state.setBass(level);
+        QCOMPARE(state.bass(), kept);
+    }
+
+    void spokenNamesCarryTheSong()
+    {
+        QCOMPARE(SpokenText::likeName(u"Night Drive"_qs), u"Like Night Drive"_qs);
+        QCOMPARE(SpokenText::rowName(u"Night Drive"_qs, u"Neon"_qs, false),
+                 u"Night Drive, Neon"_qs);
+        QCOMPARE(SpokenText::rowName(u"Night Drive"_qs, u"Neon"_qs, true),
+                 u"Night Drive, Neon, liked"_qs);
     }
 
     void glowIsASoftHaloOfTheColour()

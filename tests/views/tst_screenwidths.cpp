@@ -153,7 +153,9 @@ private slots:
         QVERIFY(volume);
         QCOMPARE(volume->width(), 72.0);
         resize(760);
-        QVERIFY(!screen->find(QStringLiteral("bassBars")));
+        // Out of the row and drawn nowhere; it keeps only its keys.
+        QCOMPARE(screen->find(QStringLiteral("bassBars"))->width(), 0.0);
+        QVERIFY(!screen->find(QStringLiteral("bassBars"))->property("shown").toBool());
         QVERIFY(screen->find(QStringLiteral("timeLabel")));
     }
 
