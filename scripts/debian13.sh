@@ -101,16 +101,24 @@ trust_host_cas() {
 }
 
 # This tree's files (committed or not, but not ignored) and its generated
-# media become the root's /src; the build folder there is kept between runs.
+# media become the root's /src. Only files whose text changed are written, so
+# the build folder kept there rebuilds what changed, even for a fresh clone.
 sync_tree() {
-  local src=$root/src
-  mkdir -p "$src"
-  find "$src" -mindepth 1 -maxdepth 1 ! -name build ! -name var -exec rm -rf {} +
-  git ls-files -z -c -o --exclude-standard | tar --null -T - -cf - | tar -xf - -C "$src"
+  local src=$root/src stage f
+  stage=$(mktemp -d)
+  git ls-files -z -c -o --exclude-standard | tar --null -T - -cf - | tar -xf - -C "$stage"
   mkdir -p "$src/var"
-  local d
-  for d in fonts demo test; do
-    [[ -d var/$d && ! -d $src/var/$d ]] && cp -a "var/$d" "$src/var/$d"
+  while IFS= read -r -d '' f; do
+    cmp -s "$stage/$f" "$src/$f" && continue
+    mkdir -p "$(dirname "$src/$f")"
+    cp -f --preserve=mode "$stage/$f" "$src/$f"
+  done < <(cd "$stage" && find . ! -type d -print0)
+  while IFS= read -r -d '' f; do
+    [[ -e $stage/$f ]] || rm -f "$src/$f"
+  done < <(cd "$src" && find . \( -path ./build -o -path ./var \) -prune -o ! -type d -print0)
+  rm -rf "$stage"
+  for f in fonts demo test; do
+    [[ -d var/$f && ! -d $src/var/$f ]] && cp -a "var/$f" "$src/var/$f"
   done
   return 0
 }
@@ -125,15 +133,10 @@ set_up() {
   elapsed "set-up"
 }
 
-# A fresh clone's files are all new to the build folder kept in the root:
-# ccache there makes the rebuild cheap. A warning of the compiler or of
-# qmllint fails the build.
+# A warning of the compiler or of qmllint fails the build.
 build() {
   in_root "$root" bash -ec 'set -o pipefail
-    command -v ccache >/dev/null ||
-      DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends ccache >/dev/null
-    export CCACHE_DIR=/var/cache/ccache CCACHE_BASEDIR=/src
-    cd /src && cmake --preset default -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >/dev/null
+    cd /src && cmake --preset default >/dev/null
     cmake --build --preset default 2>&1 | tee /root/build.log
     if grep -q "warning:" /root/build.log; then echo "tavro-debian13: the build warned"; exit 1; fi
     cmake --build --preset default --target all_qmllint'
