@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr int kBigBand = 30;
@@ -102,16 +104,16 @@ private slots:
         QTest::addColumn<QString>("list");
         QTest::addColumn<int>("playing");
         QTest::addColumn<int>("row");
-        QTest::newRow("library") << int(Home) << u"libraryList"_qs << 47 << 47;
-        QTest::newRow("all tracks") << int(Home) << u"trackList"_qs << 33 << 33;
-        QTest::newRow("liked, playing song liked") << int(Liked) << u"trackList"_qs << 40 << 2;
-        QTest::newRow("liked, playing song not liked") << int(Liked) << u"trackList"_qs << 4 << 0;
-        QTest::newRow("queue") << int(Queue) << u"queueList"_qs << 20 << 20;
+        QTest::newRow("library") << int(Home) << u"libraryList"_s << 47 << 47;
+        QTest::newRow("all tracks") << int(Home) << u"trackList"_s << 33 << 33;
+        QTest::newRow("liked, playing song liked") << int(Liked) << u"trackList"_s << 40 << 2;
+        QTest::newRow("liked, playing song not liked") << int(Liked) << u"trackList"_s << 4 << 0;
+        QTest::newRow("queue") << int(Queue) << u"queueList"_s << 20 << 20;
         QTest::newRow("artist page, playing song on it")
-            << int(ArtistPage) << u"artistSongs"_qs << 25 << 25;
+            << int(ArtistPage) << u"artistSongs"_s << 25 << 25;
         QTest::newRow("artist page, playing song elsewhere")
-            << int(ArtistPage) << u"artistSongs"_qs << 50 << 0;
-        QTest::newRow("artists grid") << int(Artists) << u"artistGrid"_qs << 25 << 0;
+            << int(ArtistPage) << u"artistSongs"_s << 50 << 0;
+        QTest::newRow("artists grid") << int(Artists) << u"artistGrid"_s << 25 << 0;
     }
 
     void tabLandsOnThePlayingRowOrTheFirst()
@@ -152,7 +154,7 @@ private slots:
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("to");
         const int last = 59;
-        for (const QString& list : {u"trackList"_qs, u"libraryList"_qs}) {
+        for (const QString& list : {u"trackList"_s, u"libraryList"_s}) {
             const auto row = [&list](const char* name) -> QTestData& {
                 return QTest::addRow("%s, %s", qPrintable(list), name) << list;
             };
@@ -197,14 +199,14 @@ private slots:
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("song"); // two rows below the first
         QTest::newRow("all tracks, return")
-            << int(Home) << u"trackList"_qs << int(Qt::Key_Return) << 2;
+            << int(Home) << u"trackList"_s << int(Qt::Key_Return) << 2;
         QTest::newRow("all tracks, enter")
-            << int(Home) << u"trackList"_qs << int(Qt::Key_Enter) << 2;
-        QTest::newRow("liked") << int(Liked) << u"trackList"_qs << int(Qt::Key_Return) << 40;
-        QTest::newRow("library") << int(Home) << u"libraryList"_qs << int(Qt::Key_Enter) << 2;
-        QTest::newRow("queue") << int(Queue) << u"queueList"_qs << int(Qt::Key_Return) << 2;
+            << int(Home) << u"trackList"_s << int(Qt::Key_Enter) << 2;
+        QTest::newRow("liked") << int(Liked) << u"trackList"_s << int(Qt::Key_Return) << 40;
+        QTest::newRow("library") << int(Home) << u"libraryList"_s << int(Qt::Key_Enter) << 2;
+        QTest::newRow("queue") << int(Queue) << u"queueList"_s << int(Qt::Key_Return) << 2;
         QTest::newRow("artist page")
-            << int(ArtistPage) << u"artistSongs"_qs << int(Qt::Key_Return) << 2;
+            << int(ArtistPage) << u"artistSongs"_s << int(Qt::Key_Return) << 2;
     }
 
     void returnPlaysTheFocusedRowOnce()
@@ -239,11 +241,11 @@ private slots:
         const auto open = [&songs](int index) {
             return QStringList{QStringLiteral("open %1 play=1").arg(songs.at(index).url())};
         };
-        QTest::newRow("space") << int(Qt::Key_Space) << QStringList{u"play"_qs} << 20;
+        QTest::newRow("space") << int(Qt::Key_Space) << QStringList{u"play"_s} << 20;
         QTest::newRow("right") << int(Qt::Key_Right) << open(21) << 21;
         QTest::newRow("left") << int(Qt::Key_Left) << open(19) << 19;
-        QTest::newRow("up") << int(Qt::Key_Up) << QStringList{u"volume 85"_qs} << 20;
-        QTest::newRow("down") << int(Qt::Key_Down) << QStringList{u"volume 75"_qs} << 20;
+        QTest::newRow("up") << int(Qt::Key_Up) << QStringList{u"volume 85"_s} << 20;
+        QTest::newRow("down") << int(Qt::Key_Down) << QStringList{u"volume 75"_s} << 20;
     }
 
     void shortcutsKeepTheirMeaningInAFocusedList()
@@ -253,7 +255,7 @@ private slots:
         QFETCH(int, index);
         ScreenFixture screen(longCatalogue());
         QVERIFY(screen.window);
-        QQuickItem* view = screen.tabTo(u"trackList"_qs);
+        QQuickItem* view = screen.tabTo(u"trackList"_s);
         QVERIFY(view);
         for (int step = 0; step < 4; ++step)
             QTest::keyClick(screen.window, Qt::Key_PageDown);
@@ -275,7 +277,7 @@ private slots:
         ScreenFixture screen(longCatalogue());
         QVERIFY(screen.window);
         arrange(screen, Artists);
-        QQuickItem* grid = screen.tabTo(u"artistGrid"_qs);
+        QQuickItem* grid = screen.tabTo(u"artistGrid"_s);
         QVERIFY(grid);
         QCOMPARE(currentRow(grid), 0);
         QVERIFY(ringOn(grid, currentItem(grid)));
@@ -301,7 +303,7 @@ private slots:
     {
         ScreenFixture screen(longCatalogue());
         QVERIFY(screen.window);
-        QQuickItem* view = screen.find(u"trackList"_qs);
+        QQuickItem* view = screen.find(u"trackList"_s);
         screen.click(screen.row(3), {80, 20});
         QCOMPARE(screen.state->index(), 3);
         QVERIFY(!view->hasActiveFocus());
@@ -309,25 +311,25 @@ private slots:
 
         // Reached by Tab, then clicked: the ring goes, and Space still only
         // plays and pauses.
-        QVERIFY(screen.tabTo(u"trackList"_qs));
+        QVERIFY(screen.tabTo(u"trackList"_s));
         QVERIFY(ring(view)->isVisible());
         screen.click(screen.row(5), {80, 20});
         QCOMPARE(screen.state->index(), 5);
         QVERIFY(!ring(view)->isVisible());
         screen.engine->calls.clear();
         QTest::keyClick(screen.window, Qt::Key_Space);
-        QCOMPARE(screen.engine->calls, QStringList{u"play"_qs});
+        QCOMPARE(screen.engine->calls, QStringList{u"play"_s});
         QCOMPARE(screen.state->index(), 5);
 
         // A tile clicked opens its artist with no ring anywhere.
         screen.state->setView(AppView::Artists);
         QQuickItem* grid = nullptr;
-        QTRY_VERIFY((grid = screen.find(u"artistGrid"_qs)));
-        QQuickItem* tile = screen.find(u"artistTile"_qs);
+        QTRY_VERIFY((grid = screen.find(u"artistGrid"_s)));
+        QQuickItem* tile = screen.find(u"artistTile"_s);
         const QString name = tile->property("name").toString();
         screen.click(tile);
         QCOMPARE(screen.state->artist(), name);
-        QVERIFY(screen.findAll(u"focusRing"_qs).isEmpty());
+        QVERIFY(screen.findAll(u"focusRing"_s).isEmpty());
     }
 };
 

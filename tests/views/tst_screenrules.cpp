@@ -1,12 +1,14 @@
 // The rules behind the player bar's readouts and buttons, without a window.
 #include "catalogue/Catalogue.h"
+#include "ornaments/GlowItem.h"
 #include "state/PlayerScreenState.h"
 #include "state/TimeFormat.h"
 #include "support/FakeEngine.h"
-#include "ornaments/GlowItem.h"
 #include "views/PlayerBarFit.h"
 
 #include <QTest>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -28,11 +30,11 @@ private slots:
     {
         QTest::addColumn<qint64>("us");
         QTest::addColumn<QString>("text");
-        QTest::newRow("zero") << qint64(0) << u"0:00"_qs;
-        QTest::newRow("9 s") << qint64(9'000'000) << u"0:09"_qs;
-        QTest::newRow("59.9 s") << qint64(59'900'000) << u"0:59"_qs;
-        QTest::newRow("61 s") << qint64(61'000'000) << u"1:01"_qs;
-        QTest::newRow("1 h 2 min 5 s") << qint64(3'725'000'000) << u"62:05"_qs;
+        QTest::newRow("zero") << qint64(0) << u"0:00"_s;
+        QTest::newRow("9 s") << qint64(9'000'000) << u"0:09"_s;
+        QTest::newRow("59.9 s") << qint64(59'900'000) << u"0:59"_s;
+        QTest::newRow("61 s") << qint64(61'000'000) << u"1:01"_s;
+        QTest::newRow("1 h 2 min 5 s") << qint64(3'725'000'000) << u"62:05"_s;
     }
 
     void formatsDurations()
@@ -47,10 +49,10 @@ private slots:
         Catalogue songs(twoSongs());
         PlayerScreenState state(songs, std::make_unique<FakeEngine>(), nullptr);
         const QList<std::tuple<QString, QString, bool>> cycle = {
-            {u"off"_qs, u"↻"_qs, false},
-            {u"all"_qs, u"↻"_qs, true},
-            {u"one"_qs, u"↻¹"_qs, true},
-            {u"off"_qs, u"↻"_qs, false},
+            {u"off"_s, u"↻"_s, false},
+            {u"all"_s, u"↻"_s, true},
+            {u"one"_s, u"↻¹"_s, true},
+            {u"off"_s, u"↻"_s, false},
         };
         for (const auto& [mode, glyph, active] : cycle) {
             QCOMPARE(state.repeat(), mode);
