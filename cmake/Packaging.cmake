@@ -22,6 +22,9 @@ endforeach()
 # deploy/desktop/screenshots/player.png.
 set(TAVRO_SCREENSHOT_URL "https://tavro.fm/screenshots/player.png"
     CACHE STRING "Address of the player's screenshot named in the AppStream metainfo")
+# Software centres link to it; AppStream 1.0's validator asks for it.
+set(TAVRO_HOMEPAGE_URL "https://tavro.fm/"
+    CACHE STRING "Address of the player's home page named in the AppStream metainfo")
 configure_file("${CMAKE_SOURCE_DIR}/deploy/desktop/fm.tavro.player.metainfo.xml.in"
                "${CMAKE_BINARY_DIR}/fm.tavro.player.metainfo.xml" @ONLY)
 install(FILES "${CMAKE_BINARY_DIR}/fm.tavro.player.metainfo.xml"

@@ -71,6 +71,14 @@ def pump(seconds):
         time.sleep(0.02)
 
 
+def role_name(node):
+    """The role's name; at-spi2-core 2.48 (Debian 13) says "button" for what
+    2.46 (Debian 12) calls "push button": both are one role."""
+    if node.getRole() == pyatspi.ROLE_PUSH_BUTTON:
+        return "push button"
+    return node.getRoleName()
+
+
 def announced(role, name, expected):
     want_role, want_name = expected
     if want_name is None:
@@ -85,7 +93,7 @@ def tab_through():
     def on_focus(event):
         if event.detail1:
             try:
-                heard.append((event.source.getRoleName(), event.source.name))
+                heard.append((role_name(event.source), event.source.name))
             except Exception:  # a node that went away while read
                 pass
 
@@ -117,7 +125,7 @@ def walk(node, found, depth=0):
     if node is None or depth > 40:
         return
     try:
-        found.append((node.getRoleName(), node.name, node))
+        found.append((role_name(node), node.name, node))
         for child in node:
             walk(child, found, depth + 1)
     except Exception:  # a node that went away while read
