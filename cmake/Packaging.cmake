@@ -33,6 +33,9 @@ if(TAVRO_SCREENSHOT_URL)
 else()
     set(TAVRO_SCREENSHOTS_XML "")
 endif()
+# Software centres link to it; AppStream 1.0's validator asks for it.
+set(TAVRO_HOMEPAGE_URL "https://tavro.fm/"
+    CACHE STRING "Address of the player's home page named in the AppStream metainfo")
 configure_file("${CMAKE_SOURCE_DIR}/deploy/desktop/fm.tavro.player.metainfo.xml.in"
                "${CMAKE_BINARY_DIR}/fm.tavro.player.metainfo.xml" @ONLY)
 install(FILES "${CMAKE_BINARY_DIR}/fm.tavro.player.metainfo.xml"
@@ -95,16 +98,17 @@ set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 # Linked libraries are found by dpkg-shlibdeps. libmpv is opened at run time
 # and the QML modules are loaded by the QML engine, so no scan finds them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(TAVRO_RUNTIME_PACKAGES
-    libmpv2
-    qml6-module-qtquick
-    qml6-module-qtquick-window
-    qml6-module-qtquick-controls
-    qml6-module-qtquick-templates
-    qml6-module-qtquick-layouts
-    qml6-module-qtqml-workerscript
-    # A Wayland session without Xwayland needs Qt's Wayland platform.
-    qt6-wayland)
+# libmpv.so.2 first came with mpv 0.35, the oldest the engine is tested on.
+# The QML is compiled for the Qt it was built with, so the modules that run
+# it must be of that Qt or newer; the names are the same on Debian 12 and 13.
+string(REGEX MATCH "^[0-9]+\\.[0-9]+" TAVRO_QT_RELEASE "${Qt6_VERSION}")
+set(TAVRO_RUNTIME_PACKAGES "libmpv2 (>= 0.35)")
+foreach(module IN ITEMS qtquick qtquick-window qtquick-controls qtquick-templates
+                        qtquick-layouts qtqml-workerscript)
+    list(APPEND TAVRO_RUNTIME_PACKAGES "qml6-module-${module} (>= ${TAVRO_QT_RELEASE})")
+endforeach()
+# A Wayland session without Xwayland needs Qt's Wayland platform.
+list(APPEND TAVRO_RUNTIME_PACKAGES qt6-wayland)
 list(JOIN TAVRO_RUNTIME_PACKAGES ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 # Media keys and panels reach the player over the session bus.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS playerctl)

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Brings a Debian 12 machine to the point where TAVRO FM builds, tests and runs
+# Brings a Debian 12 or 13 machine to the point where TAVRO FM builds, tests and runs
 # against its demo station: system packages, the bundled fonts, the demo
 # certificates and songs, and the integration tests' songs. Everything it
 # makes goes under var/; a second run finds it all in place and takes seconds.
@@ -21,14 +21,14 @@ packages=(
   qml6-module-qttest qml6-module-qtqml qml6-module-qtqml-models qt6-declarative-dev-tools
   qt6-wayland weston
   xvfb xauth nginx openssl ffmpeg curl ca-certificates fonts-dejavu-core fonts-symbola
-  dbus-daemon at-spi2-core python3-pyatspi playerctl desktop-file-utils appstream dpkg-dev lintian
+  dbus-daemon at-spi2-core python3-pyatspi playerctl desktop-file-utils appstream dpkg-dev file lintian
   pulseaudio pulseaudio-utils
-  clang libclang-rt-14-dev
+  clang libclang-rt-dev
   nodejs npm
 )
 
 step "checking system packages"
-command -v dpkg-query >/dev/null 2>&1 || die "this set-up needs Debian 12 (dpkg/apt not found)"
+command -v dpkg-query >/dev/null 2>&1 || die "this set-up needs Debian 12 or 13 (dpkg/apt not found)"
 status=$(dpkg-query -W -f='${Package} ${db:Status-Abbrev}\n' "${packages[@]}" 2>/dev/null || true)
 missing=()
 for p in "${packages[@]}"; do

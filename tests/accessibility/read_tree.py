@@ -105,6 +105,14 @@ def pump(seconds):
         time.sleep(0.02)
 
 
+def role_name(node):
+    """The role's name; at-spi2-core 2.48 (Debian 13) says "button" for what
+    2.46 (Debian 12) calls "push button": both are one role."""
+    if node.getRole() == pyatspi.ROLE_PUSH_BUTTON:
+        return "push button"
+    return node.getRoleName()
+
+
 def matches(role, name, want_role, want_name):
     if want_name is None:
         return role == want_role and ", " in (name or "")
@@ -128,7 +136,7 @@ def tab_through():
     def on_focus(event):
         if event.detail1:
             try:
-                heard.append((event.source.getRoleName(), event.source.name))
+                heard.append((role_name(event.source), event.source.name))
             except Exception:  # a node that went away while read
                 pass
 
@@ -160,7 +168,7 @@ def walk(node, found, depth=0):
     if node is None or depth > 40:
         return
     try:
-        found.append((node.getRoleName(), node.name, node))
+        found.append((role_name(node), node.name, node))
         for child in node:
             walk(child, found, depth + 1)
     except Exception:  # a node that went away while read
@@ -260,7 +268,7 @@ def tab_to(app, role, name):
         press("Tab")
         pump(0.3)
         node = focused_node(app)
-        if node is not None and matches(node.getRoleName(), node.name, role, name):
+        if node is not None and matches(role_name(node), node.name, role, name):
             return node
     return None
 
@@ -293,7 +301,7 @@ def check_row_like(app):
     heard = []
 
     def on_name(event):
-        heard.append((event.source.getRoleName(), event.source.name))
+        heard.append((role_name(event.source), event.source.name))
 
     pyatspi.Registry.registerEventListener(on_name, "object:property-change:accessible-name")
     try:

@@ -1,6 +1,6 @@
 // Which renderer draws the window, and what drives the ornaments with it.
-#include "ornaments/FrameTicker.h"
 #include "app/SceneGraph.h"
+#include "ornaments/FrameTicker.h"
 #include "views/ScreenFixture.h"
 
 #include <QDir>
@@ -11,6 +11,8 @@
 #include <QSGRendererInterface>
 #include <QTemporaryDir>
 #include <QTest>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -30,19 +32,19 @@ private slots:
         QTest::addColumn<QString>("renderer");
         QTest::addColumn<bool>("software");
         QTest::newRow("no OpenGL") << QString() << true;
-        QTest::newRow("blank") << u"  "_qs << true;
-        QTest::newRow("llvmpipe") << u"llvmpipe (LLVM 15.0.6, 256 bits)"_qs << true;
-        QTest::newRow("softpipe") << u"softpipe"_qs << true;
-        QTest::newRow("old swrast") << u"Software Rasterizer"_qs << true;
+        QTest::newRow("blank") << u"  "_s << true;
+        QTest::newRow("llvmpipe") << u"llvmpipe (LLVM 15.0.6, 256 bits)"_s << true;
+        QTest::newRow("softpipe") << u"softpipe"_s << true;
+        QTest::newRow("old swrast") << u"Software Rasterizer"_s << true;
         QTest::newRow("zink on lavapipe")
-            << u"zink Vulkan 1.3(llvmpipe (LLVM 15.0.6, 256 bits) (MESA_LLVMPIPE))"_qs << true;
-        QTest::newRow("Intel") << u"Mesa Intel(R) UHD Graphics 620 (KBL GT2)"_qs << false;
+            << u"zink Vulkan 1.3(llvmpipe (LLVM 15.0.6, 256 bits) (MESA_LLVMPIPE))"_s << true;
+        QTest::newRow("Intel") << u"Mesa Intel(R) UHD Graphics 620 (KBL GT2)"_s << false;
         QTest::newRow("AMD")
-            << u"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-13-amd64)"_qs << false;
-        QTest::newRow("NVIDIA") << u"NVIDIA GeForce GTX 1660/PCIe/SSE2"_qs << false;
-        QTest::newRow("nouveau") << u"NV136"_qs << false;
-        QTest::newRow("virtual GPU") << u"virgl (Intel(R) UHD Graphics 630)"_qs << false;
-        QTest::newRow("Raspberry Pi") << u"V3D 4.2"_qs << false;
+            << u"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-13-amd64)"_s << false;
+        QTest::newRow("NVIDIA") << u"NVIDIA GeForce GTX 1660/PCIe/SSE2"_s << false;
+        QTest::newRow("nouveau") << u"NV136"_s << false;
+        QTest::newRow("virtual GPU") << u"virgl (Intel(R) UHD Graphics 630)"_s << false;
+        QTest::newRow("Raspberry Pi") << u"V3D 4.2"_s << false;
     }
 
     void classifiesRenderers()
@@ -57,12 +59,12 @@ private slots:
         QTest::addColumn<QStringList>("nodes");
         QTest::addColumn<bool>("gpu");
         QTest::newRow("none") << QStringList() << false;
-        QTest::newRow("empty dri folder") << QStringList{u"dri/"_qs} << false;
-        QTest::newRow("render node") << QStringList{u"dri/renderD128"_qs} << true;
-        QTest::newRow("card only") << QStringList{u"dri/card0"_qs} << true;
-        QTest::newRow("NVIDIA's own") << QStringList{u"nvidia0"_qs, u"nvidiactl"_qs} << true;
-        QTest::newRow("NVIDIA control alone") << QStringList{u"nvidiactl"_qs} << false;
-        QTest::newRow("by-path links only") << QStringList{u"dri/by-path/"_qs} << false;
+        QTest::newRow("empty dri folder") << QStringList{u"dri/"_s} << false;
+        QTest::newRow("render node") << QStringList{u"dri/renderD128"_s} << true;
+        QTest::newRow("card only") << QStringList{u"dri/card0"_s} << true;
+        QTest::newRow("NVIDIA's own") << QStringList{u"nvidia0"_s, u"nvidiactl"_s} << true;
+        QTest::newRow("NVIDIA control alone") << QStringList{u"nvidiactl"_s} << false;
+        QTest::newRow("by-path links only") << QStringList{u"dri/by-path/"_s} << false;
     }
 
     void findsGpuDevices()
@@ -96,7 +98,7 @@ private slots:
             !hasGpuDevice(QStringLiteral("/dev")) || isSoftwareRasteriser(renderer);
         QCOMPARE(FrameTicker::source(),
                  software ? FrameTicker::Source::Pulse : FrameTicker::Source::DisplayFrames);
-        QCOMPARE(QQuickWindow::sceneGraphBackend() == u"software"_qs, software);
+        QCOMPARE(QQuickWindow::sceneGraphBackend() == u"software"_s, software);
     }
 
     // The override names the backend: the software one keeps the pulse.
@@ -120,7 +122,7 @@ private slots:
         qputenv("QT_QUICK_BACKEND", "rhi");
         chooseSceneGraph();
         // Undo what the probe chose on this machine.
-        QQuickWindow::setSceneGraphBackend(u"rhi"_qs);
+        QQuickWindow::setSceneGraphBackend(u"rhi"_s);
         QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
         ScreenFixture screen;
         QVERIFY(screen.window);

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 Q_IMPORT_QML_PLUGIN(TavroPlugin)
 
 namespace {
@@ -49,9 +51,9 @@ private slots:
     void dotIsRound_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::newRow("whole pixels") << u"dot0"_qs;
-        QTest::newRow("odd pixels") << u"dot1"_qs;
-        QTest::newRow("between pixels") << u"dot2"_qs;
+        QTest::newRow("whole pixels") << u"dot0"_s;
+        QTest::newRow("odd pixels") << u"dot1"_s;
+        QTest::newRow("between pixels") << u"dot2"_s;
     }
 
     void dotIsRound()
@@ -93,8 +95,8 @@ private slots:
             }
         }
         const QString where =
-            u"at scale %1, %2 in "_qs.arg(dpr).arg(name) +
-            u"%1,%2 %3x%4"_qs.arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height());
+            u"at scale %1, %2 in "_s.arg(dpr).arg(name) +
+            u"%1,%2 %3x%4"_s.arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height());
         QVERIFY2(box.width() >= qRound(7 * dpr) - 2, qPrintable(where));
         QVERIFY2(box.width() == box.height(), qPrintable(where));
         // Mirrored left to right and top to bottom, each pixel as strong.
@@ -111,7 +113,7 @@ private slots:
             }
         }
         QVERIFY2(worst < 0.08 * strongest,
-                 qPrintable(where + u": pixels differ by up to %1"_qs.arg(worst)));
+                 qPrintable(where + u": pixels differ by up to %1"_s.arg(worst)));
     }
 };
 

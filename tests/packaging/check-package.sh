@@ -45,11 +45,19 @@ packaged=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sort)
 
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
+# Those no scan finds carry the least version the program needs: an older
+# libmpv or QML module installs and then fails at start.
 for package in libmpv2 qml6-module-qtquick qml6-module-qtquick-window \
   qml6-module-qtquick-controls qml6-module-qtquick-templates qml6-module-qtquick-layouts \
-  qml6-module-qtqml-workerscript qt6-wayland libqt6core6 libqt6gui6 libqt6qml6 libqt6dbus6 libc6; do
+  qml6-module-qtqml-workerscript; do
   # Exact names: qml6-module-qtquick must not pass for qml6-module-qtquick-window.
-  grep -Eq "(^|, )$package( \(|,|$)" <<<"$depends" || fail "Depends lacks $package"
+  grep -Eq "(^|, )$package \(>= [0-9]" <<<"$depends" || fail "Depends lacks $package with a least version"
+done
+# A Wayland session without Xwayland needs Qt's Wayland platform.
+grep -Eq "(^|, )qt6-wayland( \(|,|$)" <<<"$depends" || fail "Depends lacks qt6-wayland"
+# Debian 13 names some libraries with a t64 suffix (64-bit time).
+for package in libqt6core6 libqt6gui6 libqt6qml6 libqt6dbus6 libc6; do
+  grep -Eq "(^|, )$package(t64)?( \(|,|$)" <<<"$depends" || fail "Depends lacks $package"
 done
 [[ $(dpkg-deb -f "$deb" Package) == tavro-fm ]] || fail "the package is not named tavro-fm"
 

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const QString kBase = QStringLiteral("https://songs.test/songs/");
@@ -58,7 +60,7 @@ struct Fixture
     void settle()
     {
         QVERIFY(QTest::qWaitFor([this] {
-            return engine->calls.filter(QRegularExpression(u"^volume "_qs)).size() >= 2;
+            return engine->calls.filter(QRegularExpression(u"^volume "_s)).size() >= 2;
         }));
         store.waitForSaves();
         QCoreApplication::processEvents();

@@ -11,6 +11,8 @@
 #include <QTest>
 #include <QTextLayout>
 
+using namespace Qt::StringLiterals;
+
 class TestGlyphs : public QObject
 {
     Q_OBJECT
@@ -65,13 +67,12 @@ private slots:
     {
         QTest::addColumn<QString>("role");
         QTest::addColumn<QString>("text");
-        const QStringList glyphs = {u"▶"_qs, u"⏸"_qs, u"◀◀"_qs, u"▶▶"_qs, u"⇄"_qs,
-                                    u"↻"_qs, u"↻¹"_qs,  u"≡"_qs,  u"♥"_qs,  u"♡"_qs};
+        const QStringList glyphs = {u"▶"_s, u"⏸"_s, u"◀◀"_s, u"▶▶"_s, u"⇄"_s,
+                                    u"↻"_s, u"↻¹"_s,  u"≡"_s,  u"♥"_s,  u"♡"_s};
         for (const QString& g : glyphs)
-            QTest::addRow("glyph face %s", qPrintable(g)) << u"glyphFace"_qs << g;
-        for (const QString& g :
-             {u"◈"_qs, u"⌕"_qs, u"▦"_qs, u"✕"_qs, u"←"_qs, u"▶"_qs, u"← ARTISTS"_qs})
-            QTest::addRow("pixel face %s", qPrintable(g)) << u"pixelFace"_qs << g;
+            QTest::addRow("glyph face %s", qPrintable(g)) << u"glyphFace"_s << g;
+        for (const QString& g : {u"◈"_s, u"⌕"_s, u"▦"_s, u"✕"_s, u"←"_s, u"▶"_s, u"← ARTISTS"_s})
+            QTest::addRow("pixel face %s", qPrintable(g)) << u"pixelFace"_s << g;
     }
 
     void symbolsDrawInTheirFace()

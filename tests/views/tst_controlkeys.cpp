@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QList<QQuickItem*> ringsShown(const ScreenFixture& f)
@@ -55,7 +57,7 @@ QString stopName(QQuickItem* focused)
         if (!up->objectName().isEmpty())
             return up->objectName();
     }
-    return u"(none)"_qs;
+    return u"(none)"_s;
 }
 
 } // namespace
@@ -73,20 +75,20 @@ private slots:
         QTest::addColumn<QString>("setup");
         QTest::addColumn<QString>("property");
         QTest::addColumn<QVariant>("expected");
-        QTest::newRow("play") << u"playButton"_qs << int(Qt::Key_Return) << QString() << u"calls"_qs
-                              << QVariant(u"play"_qs);
-        QTest::newRow("shuffle, keypad Enter") << u"shuffleButton"_qs << int(Qt::Key_Enter)
-                                               << QString() << u"shuffle"_qs << QVariant(true);
-        QTest::newRow("like") << u"barLike"_qs << int(Qt::Key_Return) << QString()
-                              << u"currentLiked"_qs << QVariant(true);
-        QTest::newRow("queue") << u"queueButton"_qs << int(Qt::Key_Return) << QString()
-                               << u"showQueue"_qs << QVariant(true);
-        QTest::newRow("navigation") << u"navLiked"_qs << int(Qt::Key_Return) << QString()
-                                    << u"view"_qs << QVariant(int(AppView::Liked));
-        QTest::newRow("clear") << u"clearSearch"_qs << int(Qt::Key_Return) << u"query"_qs
-                               << u"query"_qs << QVariant(QString());
-        QTest::newRow("back") << u"backToArtists"_qs << int(Qt::Key_Enter) << u"artist"_qs
-                              << u"view"_qs << QVariant(int(AppView::Artists));
+        QTest::newRow("play") << u"playButton"_s << int(Qt::Key_Return) << QString() << u"calls"_s
+                              << QVariant(u"play"_s);
+        QTest::newRow("shuffle, keypad Enter") << u"shuffleButton"_s << int(Qt::Key_Enter)
+                                               << QString() << u"shuffle"_s << QVariant(true);
+        QTest::newRow("like") << u"barLike"_s << int(Qt::Key_Return) << QString()
+                              << u"currentLiked"_s << QVariant(true);
+        QTest::newRow("queue") << u"queueButton"_s << int(Qt::Key_Return) << QString()
+                               << u"showQueue"_s << QVariant(true);
+        QTest::newRow("navigation") << u"navLiked"_s << int(Qt::Key_Return) << QString()
+                                    << u"view"_s << QVariant(int(AppView::Liked));
+        QTest::newRow("clear") << u"clearSearch"_s << int(Qt::Key_Return) << u"query"_s
+                               << u"query"_s << QVariant(QString());
+        QTest::newRow("back") << u"backToArtists"_s << int(Qt::Key_Enter) << u"artist"_s
+                              << u"view"_s << QVariant(int(AppView::Artists));
     }
 
     void tabReachesAControlAndReturnPressesIt()
@@ -128,9 +130,9 @@ private slots:
     {
         QTest::addColumn<QString>("control");
         QTest::addColumn<int>("key");
-        const QStringList controls = {u"playButton"_qs,   u"shuffleButton"_qs, u"barLike"_qs,
-                                      u"navSearch"_qs,    u"volumeSlider"_qs,  u"seekSlider"_qs,
-                                      u"backToArtists"_qs};
+        const QStringList controls = {u"playButton"_s,   u"shuffleButton"_s, u"barLike"_s,
+                                      u"navSearch"_s,    u"volumeSlider"_s,  u"seekSlider"_s,
+                                      u"backToArtists"_s};
         const QList<QPair<const char*, Qt::Key>> keys = {{"space", Qt::Key_Space},
                                                          {"left", Qt::Key_Left},
                                                          {"right", Qt::Key_Right},
@@ -178,19 +180,19 @@ private slots:
         // Volume starts at 0.8; the song is 200 s long, at 50 s.
         const QStringList none;
         QTest::newRow("volume up a tenth")
-            << u"volumeSlider"_qs << int(Qt::Key_PageUp) << 0.9 << none;
+            << u"volumeSlider"_s << int(Qt::Key_PageUp) << 0.9 << none;
         QTest::newRow("volume down a tenth")
-            << u"volumeSlider"_qs << int(Qt::Key_PageDown) << 0.7 << none;
-        QTest::newRow("volume off") << u"volumeSlider"_qs << int(Qt::Key_Home) << 0.0 << none;
-        QTest::newRow("volume full") << u"volumeSlider"_qs << int(Qt::Key_End) << 1.0 << none;
+            << u"volumeSlider"_s << int(Qt::Key_PageDown) << 0.7 << none;
+        QTest::newRow("volume off") << u"volumeSlider"_s << int(Qt::Key_Home) << 0.0 << none;
+        QTest::newRow("volume full") << u"volumeSlider"_s << int(Qt::Key_End) << 1.0 << none;
         QTest::newRow("seek on a tenth")
-            << u"seekSlider"_qs << int(Qt::Key_PageUp) << 0.8 << QStringList{u"seek 70000000"_qs};
+            << u"seekSlider"_s << int(Qt::Key_PageUp) << 0.8 << QStringList{u"seek 70000000"_s};
         QTest::newRow("seek back a tenth")
-            << u"seekSlider"_qs << int(Qt::Key_PageDown) << 0.8 << QStringList{u"seek 30000000"_qs};
+            << u"seekSlider"_s << int(Qt::Key_PageDown) << 0.8 << QStringList{u"seek 30000000"_s};
         QTest::newRow("seek to the start")
-            << u"seekSlider"_qs << int(Qt::Key_Home) << 0.8 << QStringList{u"seek 0"_qs};
+            << u"seekSlider"_s << int(Qt::Key_Home) << 0.8 << QStringList{u"seek 0"_s};
         QTest::newRow("seek to the end")
-            << u"seekSlider"_qs << int(Qt::Key_End) << 0.8 << QStringList{u"seek 200000000"_qs};
+            << u"seekSlider"_s << int(Qt::Key_End) << 0.8 << QStringList{u"seek 200000000"_s};
     }
 
     void focusedSliderSteps()
@@ -228,9 +230,9 @@ private slots:
         ScreenFixture f;
         f.window->resize(width, f.window->height());
         QQuickItem* bass = nullptr;
-        QTRY_VERIFY((bass = f.findAll(u"bassBars"_qs).value(0)));
+        QTRY_VERIFY((bass = f.findAll(u"bassBars"_s).value(0)));
         QTRY_COMPARE(bass->width() > 0, barsShown);
-        QVERIFY(f.tabTo(u"bassBars"_qs));
+        QVERIFY(f.tabTo(u"bassBars"_s));
         QCOMPARE(f.window->activeFocusItem(), bass);
         const QList<std::pair<Qt::Key, int>> steps = {
             {Qt::Key_PageUp, 1},   {Qt::Key_PageUp, 2}, {Qt::Key_End, 10},    {Qt::Key_PageUp, 10},
@@ -253,13 +255,13 @@ private slots:
         QTest::addColumn<QString>("control");
         QTest::addColumn<QPointF>("at");
         const QPointF middle(-1, -1);
-        QTest::newRow("shuffle") << u"shuffleButton"_qs << middle;
-        QTest::newRow("play") << u"playButton"_qs << middle;
-        QTest::newRow("like") << u"barLike"_qs << middle;
-        QTest::newRow("navigation") << u"navLiked"_qs << middle;
-        QTest::newRow("queue") << u"queueButton"_qs << middle;
-        QTest::newRow("volume") << u"volumeSlider"_qs << QPointF(20, 8);
-        QTest::newRow("seek") << u"seekSlider"_qs << QPointF(300, 8);
+        QTest::newRow("shuffle") << u"shuffleButton"_s << middle;
+        QTest::newRow("play") << u"playButton"_s << middle;
+        QTest::newRow("like") << u"barLike"_s << middle;
+        QTest::newRow("navigation") << u"navLiked"_s << middle;
+        QTest::newRow("queue") << u"queueButton"_s << middle;
+        QTest::newRow("volume") << u"volumeSlider"_s << QPointF(20, 8);
+        QTest::newRow("seek") << u"seekSlider"_s << QPointF(300, 8);
     }
 
     void clickLeavesTheFocusWhereItWas()
@@ -313,11 +315,11 @@ private slots:
         QTest::addColumn<int>("after");
 
         QTest::newRow("home") << QString() << QStringList() << 0;
-        QTest::newRow("a query typed") << u"query"_qs << QStringList{u"clearSearch"_qs} << 6;
+        QTest::newRow("a query typed") << u"query"_s << QStringList{u"clearSearch"_s} << 6;
         QTest::newRow("artist page")
-            << u"artist"_qs << QStringList{u"backToArtists"_qs, u"artistSongs"_qs} << 6;
-        QTest::newRow("artists grid") << u"grid"_qs << QStringList{u"artistGrid"_qs} << 6;
-        QTest::newRow("queue open") << u"queue"_qs << QStringList{u"closeQueue"_qs, u"queueList"_qs}
+            << u"artist"_s << QStringList{u"backToArtists"_s, u"artistSongs"_s} << 6;
+        QTest::newRow("artists grid") << u"grid"_s << QStringList{u"artistGrid"_s} << 6;
+        QTest::newRow("queue open") << u"queue"_s << QStringList{u"closeQueue"_s, u"queueList"_s}
                                     << int(std::size(kHomeChain));
     }
 
@@ -328,7 +330,7 @@ private slots:
         QFETCH(int, after);
         ScreenFixture f;
         if (setUp == u"query")
-            f.state->editQuery(u"a"_qs);
+            f.state->editQuery(u"a"_s);
         else if (setUp == u"artist")
             f.state->openArtist(f.songs.at(0).artist());
         else if (setUp == u"grid")

@@ -7,6 +7,8 @@
 #include <QAccessible>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr int kBigBand = 30;
@@ -103,16 +105,16 @@ private slots:
         QTest::addColumn<QString>("list");
         QTest::addColumn<int>("playing");
         QTest::addColumn<int>("row");
-        QTest::newRow("library") << int(Home) << u"libraryList"_qs << 47 << 47;
-        QTest::newRow("all tracks") << int(Home) << u"trackList"_qs << 33 << 33;
-        QTest::newRow("liked, playing song liked") << int(Liked) << u"trackList"_qs << 40 << 2;
-        QTest::newRow("liked, playing song not liked") << int(Liked) << u"trackList"_qs << 4 << 0;
-        QTest::newRow("queue") << int(Queue) << u"queueList"_qs << 20 << 20;
+        QTest::newRow("library") << int(Home) << u"libraryList"_s << 47 << 47;
+        QTest::newRow("all tracks") << int(Home) << u"trackList"_s << 33 << 33;
+        QTest::newRow("liked, playing song liked") << int(Liked) << u"trackList"_s << 40 << 2;
+        QTest::newRow("liked, playing song not liked") << int(Liked) << u"trackList"_s << 4 << 0;
+        QTest::newRow("queue") << int(Queue) << u"queueList"_s << 20 << 20;
         QTest::newRow("artist page, playing song on it")
-            << int(ArtistPage) << u"artistSongs"_qs << 25 << 25;
+            << int(ArtistPage) << u"artistSongs"_s << 25 << 25;
         QTest::newRow("artist page, playing song elsewhere")
-            << int(ArtistPage) << u"artistSongs"_qs << 50 << 0;
-        QTest::newRow("artists grid") << int(Artists) << u"artistGrid"_qs << 25 << 0;
+            << int(ArtistPage) << u"artistSongs"_s << 50 << 0;
+        QTest::newRow("artists grid") << int(Artists) << u"artistGrid"_s << 25 << 0;
     }
 
     void tabLandsOnThePlayingRowOrTheFirst()
@@ -153,7 +155,7 @@ private slots:
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("to");
         const int last = 59;
-        for (const QString& list : {u"trackList"_qs, u"libraryList"_qs}) {
+        for (const QString& list : {u"trackList"_s, u"libraryList"_s}) {
             const auto row = [&list](const char* name) -> QTestData& {
                 return QTest::addRow("%s, %s", qPrintable(list), name) << list;
             };
@@ -198,14 +200,14 @@ private slots:
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("song"); // two rows below the first
         QTest::newRow("all tracks, return")
-            << int(Home) << u"trackList"_qs << int(Qt::Key_Return) << 2;
+            << int(Home) << u"trackList"_s << int(Qt::Key_Return) << 2;
         QTest::newRow("all tracks, enter")
-            << int(Home) << u"trackList"_qs << int(Qt::Key_Enter) << 2;
-        QTest::newRow("liked") << int(Liked) << u"trackList"_qs << int(Qt::Key_Return) << 40;
-        QTest::newRow("library") << int(Home) << u"libraryList"_qs << int(Qt::Key_Enter) << 2;
-        QTest::newRow("queue") << int(Queue) << u"queueList"_qs << int(Qt::Key_Return) << 2;
+            << int(Home) << u"trackList"_s << int(Qt::Key_Enter) << 2;
+        QTest::newRow("liked") << int(Liked) << u"trackList"_s << int(Qt::Key_Return) << 40;
+        QTest::newRow("library") << int(Home) << u"libraryList"_s << int(Qt::Key_Enter) << 2;
+        QTest::newRow("queue") << int(Queue) << u"queueList"_s << int(Qt::Key_Return) << 2;
         QTest::newRow("artist page")
-            << int(ArtistPage) << u"artistSongs"_qs << int(Qt::Key_Return) << 2;
+            << int(ArtistPage) << u"artistSongs"_s << int(Qt::Key_Return) << 2;
     }
 
     void returnPlaysTheFocusedRowOnce()
@@ -240,11 +242,11 @@ private slots:
         const auto open = [&songs](int index) {
             return QStringList{QStringLiteral("open %1 play=1").arg(songs.at(index).url())};
         };
-        QTest::newRow("space") << int(Qt::Key_Space) << QStringList{u"play"_qs} << 20;
+        QTest::newRow("space") << int(Qt::Key_Space) << QStringList{u"play"_s} << 20;
         QTest::newRow("right") << int(Qt::Key_Right) << open(21) << 21;
         QTest::newRow("left") << int(Qt::Key_Left) << open(19) << 19;
-        QTest::newRow("up") << int(Qt::Key_Up) << QStringList{u"volume 85"_qs} << 20;
-        QTest::newRow("down") << int(Qt::Key_Down) << QStringList{u"volume 75"_qs} << 20;
+        QTest::newRow("up") << int(Qt::Key_Up) << QStringList{u"volume 85"_s} << 20;
+        QTest::newRow("down") << int(Qt::Key_Down) << QStringList{u"volume 75"_s} << 20;
     }
 
     void shortcutsKeepTheirMeaningInAFocusedList()
@@ -254,7 +256,7 @@ private slots:
         QFETCH(int, index);
         ScreenFixture screen(longCatalogue());
         QVERIFY(screen.window);
-        QQuickItem* view = screen.tabTo(u"trackList"_qs);
+        QQuickItem* view = screen.tabTo(u"trackList"_s);
         QVERIFY(view);
         for (int step = 0; step < 4; ++step)
             QTest::keyClick(screen.window, Qt::Key_PageDown);
@@ -276,7 +278,7 @@ private slots:
         ScreenFixture screen(longCatalogue());
         QVERIFY(screen.window);
         arrange(screen, Artists);
-        QQuickItem* grid = screen.tabTo(u"artistGrid"_qs);
+        QQuickItem* grid = screen.tabTo(u"artistGrid"_s);
         QVERIFY(grid);
         QCOMPARE(currentRow(grid), 0);
         QVERIFY(ringOn(grid, currentItem(grid)));
@@ -300,7 +302,7 @@ private slots:
         // The keyboard goes on at the page's first song, ring shown, rather
         // than starting over at the top of the window.
         QQuickItem* songs = nullptr;
-        QTRY_VERIFY((songs = screen.find(u"artistSongs"_qs)));
+        QTRY_VERIFY((songs = screen.find(u"artistSongs"_s)));
         QTRY_VERIFY(songs->hasActiveFocus());
         QCOMPARE(currentRow(songs), 0);
         QCOMPARE(screen.window->activeFocusItem(), currentItem(songs));
@@ -311,10 +313,10 @@ private slots:
         // Shift+Tab to the back control and Return: the grid has the keyboard
         // again, on the tile that was opened.
         QTest::keyClick(screen.window, Qt::Key_Backtab);
-        QCOMPARE(screen.window->activeFocusItem()->objectName(), u"backToArtists"_qs);
+        QCOMPARE(screen.window->activeFocusItem()->objectName(), u"backToArtists"_s);
         QTest::keyClick(screen.window, Qt::Key_Return);
         QCOMPARE(screen.state->view(), AppView::Artists);
-        QTRY_VERIFY((grid = screen.find(u"artistGrid"_qs)));
+        QTRY_VERIFY((grid = screen.find(u"artistGrid"_s)));
         QTRY_VERIFY(grid->hasActiveFocus());
         QCOMPARE(currentItem(grid)->property("name").toString(), name);
         QCOMPARE(screen.window->activeFocusItem(), currentItem(grid));
@@ -328,10 +330,10 @@ private slots:
         QTest::addColumn<int>("setting");
         QTest::addColumn<QString>("list");
         QTest::addColumn<bool>("likes");
-        QTest::newRow("home") << int(Home) << u"trackList"_qs << true;
-        QTest::newRow("artist page") << int(ArtistPage) << u"artistSongs"_qs << true;
-        QTest::newRow("queue: no hearts") << int(Queue) << u"queueList"_qs << false;
-        QTest::newRow("library: no hearts") << int(Home) << u"libraryList"_qs << false;
+        QTest::newRow("home") << int(Home) << u"trackList"_s << true;
+        QTest::newRow("artist page") << int(ArtistPage) << u"artistSongs"_s << true;
+        QTest::newRow("queue: no hearts") << int(Queue) << u"queueList"_s << false;
+        QTest::newRow("library: no hearts") << int(Home) << u"libraryList"_s << false;
     }
 
     void lLikesTheFocusedRowsSong()
@@ -360,21 +362,21 @@ private slots:
             return;
         // The row's name, which a screen reader reads again as it changes,
         // names the song and says it is liked now.
-        QVERIFY2(spoken().startsWith(title + u", "_qs), qPrintable(spoken()));
-        QCOMPARE(spoken().endsWith(u", liked"_qs), screen.state->isLiked(file));
+        QVERIFY2(spoken().startsWith(title + u", "_s), qPrintable(spoken()));
+        QCOMPARE(spoken().endsWith(u", liked"_s), screen.state->isLiked(file));
         QTest::keyClick(screen.window, Qt::Key_L);
-        QCOMPARE(spoken().endsWith(u", liked"_qs), screen.state->isLiked(file));
+        QCOMPARE(spoken().endsWith(u", liked"_s), screen.state->isLiked(file));
         QCOMPARE(screen.state->liked(), before);
         // Nothing played, and the keyboard stayed on the row.
         QCOMPARE(screen.window->activeFocusItem(), row);
-        QCOMPARE(screen.engine->calls.filter(u"open"_qs).size(), 0);
+        QCOMPARE(screen.engine->calls.filter(u"open"_s).size(), 0);
     }
 
     void aClickShowsNoRing()
     {
         ScreenFixture screen(longCatalogue());
         QVERIFY(screen.window);
-        QQuickItem* view = screen.find(u"trackList"_qs);
+        QQuickItem* view = screen.find(u"trackList"_s);
         screen.click(screen.row(3), {80, 20});
         QCOMPARE(screen.state->index(), 3);
         QVERIFY(!view->hasActiveFocus());
@@ -382,25 +384,25 @@ private slots:
 
         // Reached by Tab, then clicked: the ring goes, and Space still only
         // plays and pauses.
-        QVERIFY(screen.tabTo(u"trackList"_qs));
+        QVERIFY(screen.tabTo(u"trackList"_s));
         QVERIFY(ring(view)->isVisible());
         screen.click(screen.row(5), {80, 20});
         QCOMPARE(screen.state->index(), 5);
         QVERIFY(!ring(view)->isVisible());
         screen.engine->calls.clear();
         QTest::keyClick(screen.window, Qt::Key_Space);
-        QCOMPARE(screen.engine->calls, QStringList{u"play"_qs});
+        QCOMPARE(screen.engine->calls, QStringList{u"play"_s});
         QCOMPARE(screen.state->index(), 5);
 
         // A tile clicked opens its artist with no ring anywhere.
         screen.state->setView(AppView::Artists);
         QQuickItem* grid = nullptr;
-        QTRY_VERIFY((grid = screen.find(u"artistGrid"_qs)));
-        QQuickItem* tile = screen.find(u"artistTile"_qs);
+        QTRY_VERIFY((grid = screen.find(u"artistGrid"_s)));
+        QQuickItem* tile = screen.find(u"artistTile"_s);
         const QString name = tile->property("name").toString();
         screen.click(tile);
         QCOMPARE(screen.state->artist(), name);
-        QVERIFY(screen.findAll(u"focusRing"_qs).isEmpty());
+        QVERIFY(screen.findAll(u"focusRing"_s).isEmpty());
     }
 };
 

@@ -6,6 +6,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 class TestScreen : public QObject
 {
     Q_OBJECT
@@ -68,13 +70,13 @@ private slots:
     {
         QTest::addColumn<QString>("where");
         QTest::addColumn<int>("shape");
-        QTest::newRow("row") << u"row"_qs << int(Qt::PointingHandCursor);
-        QTest::newRow("row's heart") << u"heart"_qs << int(Qt::PointingHandCursor);
-        QTest::newRow("navigation") << u"navLiked"_qs << int(Qt::PointingHandCursor);
-        QTest::newRow("shuffle") << u"shuffleButton"_qs << int(Qt::PointingHandCursor);
-        QTest::newRow("play") << u"playButton"_qs << int(Qt::ArrowCursor);
-        QTest::newRow("bar's heart") << u"barLike"_qs << int(Qt::ArrowCursor);
-        QTest::newRow("player bar") << u"playerBar"_qs << int(Qt::ArrowCursor);
+        QTest::newRow("row") << u"row"_s << int(Qt::PointingHandCursor);
+        QTest::newRow("row's heart") << u"heart"_s << int(Qt::PointingHandCursor);
+        QTest::newRow("navigation") << u"navLiked"_s << int(Qt::PointingHandCursor);
+        QTest::newRow("shuffle") << u"shuffleButton"_s << int(Qt::PointingHandCursor);
+        QTest::newRow("play") << u"playButton"_s << int(Qt::ArrowCursor);
+        QTest::newRow("bar's heart") << u"barLike"_s << int(Qt::ArrowCursor);
+        QTest::newRow("player bar") << u"playerBar"_s << int(Qt::ArrowCursor);
     }
 
     void pointerShapes()
@@ -84,7 +86,7 @@ private slots:
         ScreenFixture f;
         QQuickItem* item = where == u"row" ? f.row(3)
                            : where == u"heart"
-                               ? ScreenFixture::childNamed(f.row(3), u"likeToggle"_qs)
+                               ? ScreenFixture::childNamed(f.row(3), u"likeToggle"_s)
                                : f.find(where);
         QVERIFY(item);
         const QPointF at = where == u"playerBar" ? QPointF(item->width() / 2, 70)
@@ -149,7 +151,7 @@ private slots:
         QStringList markers;
         for (QQuickItem* row : f.rows())
             markers << text(ScreenFixture::childNamed(row, QStringLiteral("marker")));
-        QCOMPARE(markers, (QStringList{u"1"_qs, u"2"_qs, u"3"_qs}));
+        QCOMPARE(markers, (QStringList{u"1"_s, u"2"_s, u"3"_s}));
 
         // Unliking from the liked view takes the row away.
         f.click(ScreenFixture::childNamed(f.row(3), QStringLiteral("likeToggle")));
@@ -177,16 +179,16 @@ private slots:
             return QList<double>{value->minimumValue().toDouble(), value->maximumValue().toDouble(),
                                  value->currentValue().toDouble()};
         };
-        QCOMPARE(read(u"volumeSlider"_qs), (QList<double>{0, 100, 80}));
-        QCOMPARE(read(u"seekSlider"_qs), (QList<double>{0, 0, 0}));
+        QCOMPARE(read(u"volumeSlider"_s), (QList<double>{0, 100, 80}));
+        QCOMPARE(read(u"seekSlider"_s), (QList<double>{0, 0, 0}));
         f.engine->reportDuration(225'000'000);
         f.engine->reportPosition(83'000'000);
-        QTRY_COMPARE(read(u"seekSlider"_qs), (QList<double>{0, 225, 83}));
+        QTRY_COMPARE(read(u"seekSlider"_s), (QList<double>{0, 225, 83}));
         f.state->setVolume(0.35);
-        QCOMPARE(read(u"volumeSlider"_qs), (QList<double>{0, 100, 35}));
-        QCOMPARE(read(u"bassBars"_qs), (QList<double>{0, 10, 0}));
+        QCOMPARE(read(u"volumeSlider"_s), (QList<double>{0, 100, 35}));
+        QCOMPARE(read(u"bassBars"_s), (QList<double>{0, 10, 0}));
         f.state->setBass(7);
-        QCOMPARE(read(u"bassBars"_qs), (QList<double>{0, 10, 7}));
+        QCOMPARE(read(u"bassBars"_s), (QList<double>{0, 10, 7}));
     }
 
     void seekSliderIsHeldAgainstReportsAndSeeksOnRelease()
@@ -216,12 +218,12 @@ private slots:
         f.engine->calls.clear();
         QTest::mouseRelease(f.window, Qt::LeftButton, {}, f.scenePoint(slider, at(0.5)));
         QVERIFY(!f.state->dragging());
-        QCOMPARE(f.engine->calls, QStringList{u"seek 100000000"_qs});
+        QCOMPARE(f.engine->calls, QStringList{u"seek 100000000"_s});
 
         // A plain click on the track seeks there too.
         f.engine->calls.clear();
         f.click(slider, at(0.6));
-        QCOMPARE(f.engine->calls, QStringList{u"seek 120000000"_qs});
+        QCOMPARE(f.engine->calls, QStringList{u"seek 120000000"_s});
         f.engine->reportPosition(120'000'000);
         QTRY_COMPARE(text(time), QStringLiteral("2:00 / 3:20"));
     }
@@ -250,7 +252,7 @@ private slots:
         ScreenFixture f;
         QQuickItem* repeat = f.find(QStringLiteral("repeatButton"));
         const QList<QPair<QString, bool>> looks = {
-            {u"↻"_qs, true}, {u"↻¹"_qs, true}, {u"↻"_qs, false}};
+            {u"↻"_s, true}, {u"↻¹"_s, true}, {u"↻"_s, false}};
         QCOMPARE(repeat->property("glyph").toString(), QStringLiteral("↻"));
         QCOMPARE(repeat->property("active").toBool(), false);
         for (const auto& [glyph, active] : looks) {
@@ -265,7 +267,7 @@ private slots:
         ScreenFixture f;
         f.engine->calls.clear();
         f.click(f.find(QStringLiteral("playButton")));
-        QCOMPARE(f.engine->calls, QStringList{u"play"_qs});
+        QCOMPARE(f.engine->calls, QStringList{u"play"_s});
         f.click(f.find(QStringLiteral("nextButton")));
         QCOMPARE(f.state->index(), 1);
         f.click(f.find(QStringLiteral("shuffleButton")));
@@ -297,42 +299,42 @@ private slots:
             return QStringList{QStringLiteral("open %1 play=1")
                                    .arg(Catalogue(ScreenFixture::deployment()).at(index).url())};
         };
-        QTest::newRow("space") << int(Qt::Key_Space) << u" "_qs << int(Press)
-                               << QStringList{u"play"_qs} << 2 << false << u"off"_qs;
+        QTest::newRow("space") << int(Qt::Key_Space) << u" "_s << int(Press)
+                               << QStringList{u"play"_s} << 2 << false << u"off"_s;
         QTest::newRow("right") << int(Qt::Key_Right) << QString() << int(Press) << open(3) << 3
-                               << false << u"off"_qs;
+                               << false << u"off"_s;
         QTest::newRow("left") << int(Qt::Key_Left) << QString() << int(Press) << open(1) << 1
-                              << false << u"off"_qs;
+                              << false << u"off"_s;
         QTest::newRow("up") << int(Qt::Key_Up) << QString() << int(Press)
-                            << QStringList{u"volume 85"_qs} << 2 << false << u"off"_qs;
+                            << QStringList{u"volume 85"_s} << 2 << false << u"off"_s;
         QTest::newRow("down") << int(Qt::Key_Down) << QString() << int(Press)
-                              << QStringList{u"volume 75"_qs} << 2 << false << u"off"_qs;
-        QTest::newRow("S") << int(Qt::Key_S) << u"s"_qs << int(Press) << none << 2 << true
-                           << u"off"_qs;
+                              << QStringList{u"volume 75"_s} << 2 << false << u"off"_s;
+        QTest::newRow("S") << int(Qt::Key_S) << u"s"_s << int(Press) << none << 2 << true
+                           << u"off"_s;
         QTest::newRow("S, caps lock")
-            << int(Qt::Key_S) << u"S"_qs << int(Press) << none << 2 << true << u"off"_qs;
-        QTest::newRow("R") << int(Qt::Key_R) << u"r"_qs << int(Press) << none << 2 << false
-                           << u"all"_qs;
+            << int(Qt::Key_S) << u"S"_s << int(Press) << none << 2 << true << u"off"_s;
+        QTest::newRow("R") << int(Qt::Key_R) << u"r"_s << int(Press) << none << 2 << false
+                           << u"all"_s;
         QTest::newRow("unmapped letter")
-            << int(Qt::Key_A) << u"a"_qs << int(Press) << none << 2 << false << u"off"_qs;
-        QTest::newRow("enter") << int(Qt::Key_Return) << u"\r"_qs << int(Press) << none << 2
-                               << false << u"off"_qs;
+            << int(Qt::Key_A) << u"a"_s << int(Press) << none << 2 << false << u"off"_s;
+        QTest::newRow("enter") << int(Qt::Key_Return) << u"\r"_s << int(Press) << none << 2
+                               << false << u"off"_s;
         QTest::newRow("escape") << int(Qt::Key_Escape) << QString() << int(Press) << none << 2
-                                << false << u"off"_qs;
-        QTest::newRow("tab") << int(Qt::Key_Tab) << u"\t"_qs << int(Press) << none << 2 << false
-                             << u"off"_qs;
+                                << false << u"off"_s;
+        QTest::newRow("tab") << int(Qt::Key_Tab) << u"\t"_s << int(Press) << none << 2 << false
+                             << u"off"_s;
         QTest::newRow("right, held")
-            << int(Qt::Key_Right) << QString() << int(Repeat) << none << 2 << false << u"off"_qs;
+            << int(Qt::Key_Right) << QString() << int(Repeat) << none << 2 << false << u"off"_s;
         QTest::newRow("space, held")
-            << int(Qt::Key_Space) << u" "_qs << int(Repeat) << none << 2 << false << u"off"_qs;
-        QTest::newRow("S, held") << int(Qt::Key_S) << u"s"_qs << int(Repeat) << none << 2 << false
-                                 << u"off"_qs;
+            << int(Qt::Key_Space) << u" "_s << int(Repeat) << none << 2 << false << u"off"_s;
+        QTest::newRow("S, held") << int(Qt::Key_S) << u"s"_s << int(Repeat) << none << 2 << false
+                                 << u"off"_s;
         QTest::newRow("left, released")
-            << int(Qt::Key_Left) << QString() << int(Release) << none << 2 << false << u"off"_qs;
+            << int(Qt::Key_Left) << QString() << int(Release) << none << 2 << false << u"off"_s;
         QTest::newRow("up, released")
-            << int(Qt::Key_Up) << QString() << int(Release) << none << 2 << false << u"off"_qs;
+            << int(Qt::Key_Up) << QString() << int(Release) << none << 2 << false << u"off"_s;
         QTest::newRow("R, released")
-            << int(Qt::Key_R) << u"r"_qs << int(Release) << none << 2 << false << u"off"_qs;
+            << int(Qt::Key_R) << u"r"_s << int(Release) << none << 2 << false << u"off"_s;
     }
 
     void keysActOnThePlayer()
@@ -364,7 +366,7 @@ private slots:
 
         f.engine->calls.clear();
         QTest::keyClick(f.window, Qt::Key_Space);
-        QCOMPARE(f.engine->calls, QStringList{u"play"_qs});
+        QCOMPARE(f.engine->calls, QStringList{u"play"_s});
 
         // Every shortcut typed into the field is text or moves the cursor.
         // The first letter switches to the search results, which must not
@@ -407,7 +409,7 @@ private slots:
         QCOMPARE(f.state->index(), 2);
         f.engine->calls.clear();
         QTest::keyClick(f.window, Qt::Key_Space);
-        QCOMPARE(f.engine->calls, QStringList{u"play"_qs});
+        QCOMPARE(f.engine->calls, QStringList{u"play"_s});
     }
 };
 

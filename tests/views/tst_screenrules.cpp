@@ -9,6 +9,8 @@
 
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 Deployment twoSongs()
@@ -29,11 +31,11 @@ private slots:
     {
         QTest::addColumn<qint64>("us");
         QTest::addColumn<QString>("text");
-        QTest::newRow("zero") << qint64(0) << u"0:00"_qs;
-        QTest::newRow("9 s") << qint64(9'000'000) << u"0:09"_qs;
-        QTest::newRow("59.9 s") << qint64(59'900'000) << u"0:59"_qs;
-        QTest::newRow("61 s") << qint64(61'000'000) << u"1:01"_qs;
-        QTest::newRow("1 h 2 min 5 s") << qint64(3'725'000'000) << u"62:05"_qs;
+        QTest::newRow("zero") << qint64(0) << u"0:00"_s;
+        QTest::newRow("9 s") << qint64(9'000'000) << u"0:09"_s;
+        QTest::newRow("59.9 s") << qint64(59'900'000) << u"0:59"_s;
+        QTest::newRow("61 s") << qint64(61'000'000) << u"1:01"_s;
+        QTest::newRow("1 h 2 min 5 s") << qint64(3'725'000'000) << u"62:05"_s;
     }
 
     void formatsDurations()
@@ -49,10 +51,10 @@ private slots:
         PlayerScreenState state(songs, std::make_unique<FakeEngine>(), nullptr);
         // A screen reader hears each mode by name, all and one apart.
         const QList<std::tuple<QString, QString, bool, QString>> cycle = {
-            {u"off"_qs, u"↻"_qs, false, u"Repeat off"_qs},
-            {u"all"_qs, u"↻"_qs, true, u"Repeat all"_qs},
-            {u"one"_qs, u"↻¹"_qs, true, u"Repeat one"_qs},
-            {u"off"_qs, u"↻"_qs, false, u"Repeat off"_qs},
+            {u"off"_s, u"↻"_s, false, u"Repeat off"_s},
+            {u"all"_s, u"↻"_s, true, u"Repeat all"_s},
+            {u"one"_s, u"↻¹"_s, true, u"Repeat one"_s},
+            {u"off"_s, u"↻"_s, false, u"Repeat off"_s},
         };
         for (const auto& [mode, glyph, active, name] : cycle) {
             QCOMPARE(state.repeat(), mode);
@@ -113,11 +115,11 @@ private slots:
 
     void spokenNamesCarryTheSong()
     {
-        QCOMPARE(SpokenText::likeName(u"Night Drive"_qs), u"Like Night Drive"_qs);
-        QCOMPARE(SpokenText::rowName(u"Night Drive"_qs, u"Neon"_qs, false),
-                 u"Night Drive, Neon"_qs);
-        QCOMPARE(SpokenText::rowName(u"Night Drive"_qs, u"Neon"_qs, true),
-                 u"Night Drive, Neon, liked"_qs);
+        QCOMPARE(SpokenText::likeName(u"Night Drive"_s), u"Like Night Drive"_s);
+        QCOMPARE(SpokenText::rowName(u"Night Drive"_s, u"Neon"_s, false),
+                 u"Night Drive, Neon"_s);
+        QCOMPARE(SpokenText::rowName(u"Night Drive"_s, u"Neon"_s, true),
+                 u"Night Drive, Neon, liked"_s);
     }
 
     void glowIsASoftHaloOfTheColour()

@@ -7,6 +7,8 @@
 #include <climits>
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Run under xvfb-run, which provides the display; without one the test skips.
@@ -183,7 +185,7 @@ private slots:
         const QColor queue = closestIn(shot, f.find(QStringLiteral("queueButton")), kAccent);
         const QColor shuffle = closestIn(shot, f.find(QStringLiteral("shuffleButton")), kAccent);
         QVERIFY2(near(queue, shuffle, 4),
-                 qPrintable(describe(queue) + u" against "_qs + describe(shuffle)));
+                 qPrintable(describe(queue) + u" against "_s + describe(shuffle)));
 
         // A bass bar's hairline border shows on all four sides alike; on an
         // unlit bar it all but vanishes into the fill.
@@ -208,7 +210,7 @@ private slots:
                      qPrintable(sides));
             if (bar <= 5)
                 QVERIFY2(!near(left, inside, 1),
-                         qPrintable(describe(left) + u" inside "_qs + describe(inside)));
+                         qPrintable(describe(left) + u" inside "_s + describe(inside)));
         }
 
         // Paused: the frame in rule, 1 wide, and no glow.

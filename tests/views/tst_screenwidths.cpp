@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QRectF sceneRect(QQuickItem* item)
@@ -80,7 +82,7 @@ private slots:
     {
         Deployment deployment = ScreenFixture::deployment();
         deployment.files.prepend(
-            u"The Extraordinarily Long-Named Ensemble - A Title That Goes On And On Past Any Bar.mp3"_qs);
+            u"The Extraordinarily Long-Named Ensemble - A Title That Goes On And On Past Any Bar.mp3"_s);
         screen = std::make_unique<ScreenFixture>(deployment);
         QVERIFY(screen->window);
         // A long title and the longest times, so that every text is at its widest.
@@ -110,9 +112,9 @@ private slots:
         QQuickItem* centre = screen->find(QStringLiteral("centreGroup"));
         QQuickItem* right = screen->find(QStringLiteral("rightGroup"));
         QVERIFY(bar && left && centre && right);
-        checkApart({{u"left group"_qs, shownRect(left)},
-                    {u"centre group"_qs, shownRect(centre)},
-                    {u"right group"_qs, shownRect(right)}},
+        checkApart({{u"left group"_s, shownRect(left)},
+                    {u"centre group"_s, shownRect(centre)},
+                    {u"right group"_s, shownRect(right)}},
                    sceneRect(bar).intersected(window));
         checkTextsFit(bar);
 
@@ -124,11 +126,11 @@ private slots:
             QVERIFY2(window.contains(sceneRect(control)), name);
         }
 
-        checkApart({{u"search box"_qs, sceneRect(screen->find(QStringLiteral("searchBox")))},
-                    {u"live badge"_qs, sceneRect(screen->find(QStringLiteral("liveBadge")))}},
+        checkApart({{u"search box"_s, sceneRect(screen->find(QStringLiteral("searchBox")))},
+                    {u"live badge"_s, sceneRect(screen->find(QStringLiteral("liveBadge")))}},
                    sceneRect(screen->find(QStringLiteral("mainArea"))));
-        checkApart({{u"logo"_qs, sceneRect(screen->find(QStringLiteral("glitchLogo")))},
-                    {u"rec dot"_qs, sceneRect(screen->find(QStringLiteral("recDot")))}},
+        checkApart({{u"logo"_s, sceneRect(screen->find(QStringLiteral("glitchLogo")))},
+                    {u"rec dot"_s, sceneRect(screen->find(QStringLiteral("recDot")))}},
                    QRectF(0, 0, 230, 72));
 
         screen->state->setView(AppView::Artists);

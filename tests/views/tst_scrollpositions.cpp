@@ -5,6 +5,8 @@
 
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr double kRowHeight = 54;
@@ -71,7 +73,7 @@ private slots:
                 continue;
             QCOMPARE(screen.find(QStringLiteral("trackList")), list);
             QCOMPARE(contentY(list), row25);
-            QCOMPARE(topRow(screen, list)->property("marker").toString(), u"25"_qs);
+            QCOMPARE(topRow(screen, list)->property("marker").toString(), u"25"_s);
         }
 
         // A shorter list shows its end; the position is not kept beyond it.
