@@ -56,7 +56,13 @@ void RedirectResolver::readTrust()
 
 void RedirectResolver::onTrustRead()
 {
-    m_tls = m_trust.future().takeResult();
+    // tst_faults once saw this called with no result left to take,
+    // and takeResult() crashed. The trust is taken once; an announcement after
+    // that is ignored, and one without a result reads the trust here instead.
+    if (m_trustState != Trust::Reading)
+        return;
+    QFuture<QSslConfiguration> read = m_trust.future();
+    m_tls = read.resultCount() > 0 ? read.takeResult() : HttpsPolicy::readTrust(m_caFile);
     m_trustState = Trust::Read;
     for (const int purpose : m_asked.keys())
         send(purpose);
