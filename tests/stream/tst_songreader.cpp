@@ -23,6 +23,14 @@
 
 namespace {
 
+#ifdef __SANITIZE_ADDRESS__
+// The address sanitizer holds freed blocks back (a 256 MiB quarantine), so
+// resident memory tells nothing of what the reader keeps.
+constexpr bool kResidentTellsGrowth = false;
+#else
+constexpr bool kResidentTellsGrowth = true;
+#endif
+
 constexpr int kWhole = -1; // the outcome of a row whose song arrives whole
 
 // Reads the stream to its end on a thread of its own, up to limit bytes.
@@ -272,7 +280,8 @@ private slots:
                 << "what was read:" << grown / 1024 << "KiB";
         QVERIFY(consumer.peak() <= StreamBuffer::kCapacity);
         QVERIFY(reader.buffer()->buffered() <= StreamBuffer::kCapacity);
-        QVERIFY2(grown < 16 << 20, qPrintable(QString::number(grown)));
+        if (kResidentTellsGrowth)
+            QVERIFY2(grown < 16 << 20, qPrintable(QString::number(grown)));
     }
 
     // Paused, the tries stop; played again, the next try goes at once.
