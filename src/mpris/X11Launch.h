@@ -17,7 +17,7 @@ public:
 
     // The "_TIME<n>" a launcher ends its id with; 0 (any time) without one.
     static quint32 launchTime(const QString& startupId);
-    // The message that ends a launch, as the startup notification
-    // specification spells it (the id quoted, '"' and '\' escaped).
+    // The message that ends a launch, as the desktop's startup-notification
+    // protocol spells it (the id quoted, '"' and '\' escaped).
     static QByteArray removeMessage(const QString& startupId);
 };
