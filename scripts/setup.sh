@@ -22,7 +22,7 @@ packages=(
   qt6-wayland weston
   xvfb xauth nginx openssl ffmpeg curl ca-certificates fonts-dejavu-core fonts-symbola
   dbus-daemon at-spi2-core python3-pyatspi playerctl desktop-file-utils appstream dpkg-dev file lintian
-  pulseaudio pulseaudio-utils
+  pulseaudio pulseaudio-utils locales libc-l10n
   clang libclang-rt-dev
   nodejs npm
 )
@@ -54,6 +54,18 @@ if [[ ${#missing[@]} -gt 0 ]]; then
     die "apt-get update failed: check the network and /etc/apt/sources.list, then run scripts/setup.sh again"
   "${sudo[@]}" apt-get "${apt_opts[@]}" install -y -q --no-install-recommends "${missing[@]}" ||
     die "apt-get install failed for: ${missing[*]} (see the messages above), then run scripts/setup.sh again"
+fi
+
+# --- a translated desktop ------------------------------------------------------
+# The tests play through a German desktop too, where the C library's error
+# texts are translated: nothing the player decides may depend on them.
+if ! locale -a 2>/dev/null | grep -qix 'de_DE.utf8'; then
+  step "generating the de_DE.UTF-8 locale for the tests"
+  if [[ $EUID -eq 0 ]]; then
+    localedef -i de_DE -f UTF-8 de_DE.UTF-8 || die "could not generate the de_DE.UTF-8 locale"
+  else
+    sudo localedef -i de_DE -f UTF-8 de_DE.UTF-8 || die "could not generate the de_DE.UTF-8 locale"
+  fi
 fi
 
 # --- fonts -------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <mpv/client.h>
+#include <mpv/stream_cb.h>
 
 // libmpv's client API, resolved from the library MpvLibrary loaded. Kept
 // apart so that only the engine's own files see libmpv's header.
@@ -18,4 +19,5 @@ struct MpvApi
     decltype(&mpv_get_property_async) getPropertyAsync = nullptr;
     decltype(&mpv_request_log_messages) requestLogMessages = nullptr;
     decltype(&mpv_error_string) errorString = nullptr;
+    decltype(&mpv_stream_cb_add_ro) streamCbAddRo = nullptr;
 };

@@ -39,7 +39,8 @@ QString MpvLibrary::load()
                     resolve(library, api.setPropertyAsync, "mpv_set_property_async") &&
                     resolve(library, api.getPropertyAsync, "mpv_get_property_async") &&
                     resolve(library, api.requestLogMessages, "mpv_request_log_messages") &&
-                    resolve(library, api.errorString, "mpv_error_string");
+                    resolve(library, api.errorString, "mpv_error_string") &&
+                    resolve(library, api.streamCbAddRo, "mpv_stream_cb_add_ro");
     if (!ok) {
         dlclose(library);
         return QStringLiteral("TAVRO FM cannot play music: %1 lacks the client API it needs.")

@@ -27,7 +27,7 @@ void NextSongJoiner::playlistEmptied()
 // the way is not followed until its end is known to be its real one.
 bool NextSongJoiner::nearTheEnd(const Observation& now) const
 {
-    return now.started && now.receivedAll && !now.transportFault && now.cacheEndSeconds >= 0 &&
+    return now.started && now.receivedAll && now.cacheEndSeconds >= 0 &&
            now.cacheEndSeconds - now.positionSeconds <= kAheadSeconds;
 }
 

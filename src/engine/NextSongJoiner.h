@@ -20,8 +20,7 @@ public:
     {
         bool loading = false;        // an open is on its way: it decides what the playlist holds
         bool started = false;        // the current entry has started
-        bool receivedAll = false;    // the demuxer read to the end of the stream
-        bool transportFault = false; // the network layer failed on the way, not known mended
+        bool receivedAll = false;    // every byte of the song arrived and was read
         double cacheEndSeconds = -1; // where the demuxer's cache ends; -1 unknown
         double positionSeconds = 0;
     };

@@ -1,5 +1,7 @@
 #include "stream/HttpsPolicy.h"
 
+#include <QDir>
+#include <QFile>
 #include <QList>
 #include <QNetworkReply>
 #include <QSslCertificate>
@@ -24,6 +26,24 @@ QSslConfiguration HttpsPolicy::readTrust(const QString& caFile)
         trusted += QSslCertificate::fromPath(caFile);
     tls.setCaCertificates(trusted);
     return tls;
+}
+
+QString HttpsPolicy::trustProblem(const QString& caFile)
+{
+    if (caFile.isEmpty())
+        return {};
+    QFile ca(caFile);
+    const QByteArray text = ca.open(QIODevice::ReadOnly) ? ca.readAll() : QByteArray();
+    QString why;
+    if (ca.error() != QFileDevice::NoError)
+        why = ca.errorString();
+    else if (QSslCertificate::fromData(text).isEmpty())
+        why = QStringLiteral("it holds no certificate");
+    else
+        return {};
+    return QStringLiteral("TAVRO FM cannot play music: the song server's certificate file %1 "
+                          "cannot be read (%2).")
+        .arg(QDir::toNativeSeparators(caFile), why);
 }
 
 QNetworkRequest HttpsPolicy::request(const QUrl& url, const QSslConfiguration& tls)

@@ -22,6 +22,9 @@ public:
     // Parsing the system store takes about half a second: call it on a
     // worker.
     static QSslConfiguration readTrust(const QString& caFile);
+    // Why caFile cannot serve as the deployment's CA, naming it; empty when
+    // it can, or when there is none.
+    static QString trustProblem(const QString& caFile);
 
     static QNetworkRequest request(const QUrl& url, const QSslConfiguration& tls);
     static int status(const QNetworkReply* reply);

@@ -2,10 +2,10 @@
 
 #include "stream/ContentRange.h"
 #include "stream/HttpsPolicy.h"
+#include "stream/MonotonicClock.h"
 #include "stream/StreamBuffer.h"
 #include "stream/StreamNetwork.h"
 
-#include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -19,13 +19,6 @@ Q_LOGGING_CATEGORY(lcReader, "tavro.engine", QtWarningMsg)
 
 // Taken from Qt Network's buffer at a time.
 constexpr qint64 kPiece = 64 * 1024;
-
-OutageWait::Clock monotonic()
-{
-    QElapsedTimer timer;
-    timer.start();
-    return [timer] { return timer.elapsed(); };
-}
 
 qint64 lengthOf(const QNetworkReply* reply)
 {
@@ -43,13 +36,12 @@ bool differ(const QByteArray& before, const QByteArray& now)
 
 SongFetcher::SongFetcher(StreamNetwork& network, QUrl address, std::shared_ptr<StreamBuffer> buffer)
     : m_network(network), m_address(std::move(address)), m_location(m_address),
-      m_buffer(std::move(buffer)), m_outage(monotonic()), m_retry(this), m_silence(this)
+      m_buffer(std::move(buffer)), m_outage(monotonicMs), m_retry(this), m_silence(this)
 {
     m_retry.setSingleShot(true);
-    m_silence.setSingleShot(true);
-    m_silence.setInterval(kSilenceMs);
+    m_silence.setInterval(kSilenceTickMs);
     connect(&m_retry, &QTimer::timeout, this, &SongFetcher::retry);
-    connect(&m_silence, &QTimer::timeout, this, &SongFetcher::onSilence);
+    connect(&m_silence, &QTimer::timeout, this, &SongFetcher::onSilenceTick);
 }
 
 SongFetcher::~SongFetcher()
@@ -115,6 +107,13 @@ void SongFetcher::request()
         m_finished = true;
         pump();
     });
+    listen();
+}
+
+// The host's silence is counted from now.
+void SongFetcher::listen()
+{
+    m_silentTicks = 0;
     m_silence.start();
 }
 
@@ -124,8 +123,14 @@ void SongFetcher::drop()
     if (m_reply == nullptr)
         return;
     m_reply->disconnect(this);
-    m_reply->abort();
-    m_reply->deleteLater();
+    // Not from within the reply's own signal, which Qt goes on handling.
+    QMetaObject::invokeMethod(
+        m_reply,
+        [reply = m_reply] {
+            reply->abort();
+            reply->deleteLater();
+        },
+        Qt::QueuedConnection);
     m_reply = nullptr;
 }
 
@@ -143,7 +148,7 @@ void SongFetcher::onMetaData()
     // Qt follows or refuses a redirect itself.
     if (m_accepted || status == 0 || (status >= 300 && status < 400))
         return;
-    m_silence.start();
+    listen();
     m_outage.answered();
     if ((status == 403 || status == 410) && m_location != m_address && !m_refreshed) {
         qCInfo(lcReader).noquote() << status << "from" << m_location.toDisplayString() << "- asking"
@@ -206,7 +211,7 @@ void SongFetcher::accept(int status)
     m_accepted = true;
     if (!m_opened) {
         m_opened = true;
-        m_buffer->open(m_total);
+        m_buffer->open(m_total, status == 206 || m_reply->rawHeader("Accept-Ranges") == "bytes");
     }
 }
 
@@ -263,7 +268,7 @@ bool SongFetcher::takeBody()
         // Waiting for libmpv, not for the host.
         m_silence.stop();
     } else if (took || !m_silence.isActive()) {
-        m_silence.start();
+        listen();
     }
     if (took) {
         m_delivered = true;
@@ -304,8 +309,10 @@ void SongFetcher::conclude()
                       .arg(m_total));
         return;
     }
-    if (HttpsPolicy::refusedHop(m_reply) || m_certificateRefused)
+    if (HttpsPolicy::refusedHop(m_reply) || (m_certificateRefused && m_visited.size() > 1))
         fail(Failure::Refused, HttpsPolicy::failure(m_reply));
+    else if (m_certificateRefused)
+        fail(Failure::Untrusted, HttpsPolicy::failure(m_reply));
     else
         tryFailed(HttpsPolicy::failure(m_reply));
 }
@@ -327,8 +334,10 @@ void SongFetcher::onDemand()
         request();
 }
 
-void SongFetcher::onSilence()
+void SongFetcher::onSilenceTick()
 {
+    if (++m_silentTicks * kSilenceTickMs < kSilenceMs)
+        return;
     tryFailed(QStringLiteral("%1 said nothing for %2 s")
                   .arg(m_location.toDisplayString())
                   .arg(kSilenceMs / 1000));

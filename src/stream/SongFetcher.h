@@ -38,16 +38,20 @@ class SongFetcher : public QObject
 public:
     enum class Failure
     {
-        Refused, // a redirect or certificate the policy refuses
-        Missing, // the host says there is no such song (4xx)
-        Changed, // the host now serves another file at the address
-        GaveUp,  // the host did not answer for as long as it is waited for
+        Refused,   // a redirect, or a hop's certificate, the policy refuses
+        Untrusted, // the song's own host failed TLS
+        Missing,   // the host says there is no such song (4xx)
+        Changed,   // the host now serves another file at the address
+        GaveUp,    // the host did not answer for as long as it is waited for
     };
     Q_ENUM(Failure)
 
     // A host that accepts a request and then sends nothing for this long
-    // while bytes are wanted is taken to be away.
+    // while bytes are wanted is taken to be away. Counted in ticks of a
+    // second, so that time while the process was stopped (a laptop asleep,
+    // SIGSTOP) counts as one tick, not as the host's silence.
     static constexpr int kSilenceMs = 10'000;
+    static constexpr int kSilenceTickMs = 1'000;
     // What Qt Network may hold of an answer beyond the buffer.
     static constexpr qint64 kReplyBufferBytes = 256 * 1024;
 
@@ -79,7 +83,8 @@ private:
     void answeredAgain();
     void conclude();
     void onDemand();
-    void onSilence();
+    void listen();
+    void onSilenceTick();
     void tryFailed(const QString& why);
     void retry();
     void fail(Failure failure, const QString& why);
@@ -114,4 +119,5 @@ private:
     OutageWait m_outage;
     QTimer m_retry;
     QTimer m_silence;
+    int m_silentTicks = 0;
 };

@@ -8,8 +8,16 @@ SongReader::SongReader(StreamNetwork& network, const QUrl& address, QObject* par
       m_fetcher(new SongFetcher(network, address, m_buffer))
 {
     m_fetcher->moveToThread(network.thread());
-    connect(m_fetcher, &SongFetcher::waiting, this, &SongReader::waiting);
-    connect(m_fetcher, &SongFetcher::failed, this, &SongReader::failed);
+    connect(m_fetcher, &SongFetcher::waiting, this, [this](bool waiting) {
+        m_waiting = waiting;
+        emit this->waiting(waiting);
+    });
+    connect(m_fetcher, &SongFetcher::failed, this,
+            [this](SongFetcher::Failure failure, const QString& why) {
+                m_waiting = false;
+                m_failure = failure;
+                emit failed(failure, why);
+            });
     QMetaObject::invokeMethod(m_fetcher, &SongFetcher::start, Qt::QueuedConnection);
 }
 

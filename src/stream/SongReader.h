@@ -6,6 +6,7 @@
 #include <QUrl>
 
 #include <memory>
+#include <optional>
 
 class StreamBuffer;
 class StreamNetwork;
@@ -27,6 +28,9 @@ public:
     std::shared_ptr<StreamBuffer> buffer() const { return m_buffer; }
     // While held no try is made for a host that is away (see SongFetcher).
     void holdTries(bool held);
+    // What the fetcher said last, as its signals below arrived.
+    bool isWaiting() const { return m_waiting; }
+    std::optional<SongFetcher::Failure> failure() const { return m_failure; }
 
 signals:
     void waiting(bool waiting);
@@ -36,4 +40,6 @@ private:
     const QUrl m_address;
     std::shared_ptr<StreamBuffer> m_buffer;
     SongFetcher* m_fetcher; // lives on the network thread, deleted there
+    bool m_waiting = false;
+    std::optional<SongFetcher::Failure> m_failure;
 };

@@ -30,6 +30,7 @@ qint64 StreamBuffer::read(char* into, qint64 size)
     std::memcpy(into, m_bytes.constData() + m_head, size_t(count));
     m_head += count;
     m_position += count;
+    m_delivered += count;
     if (m_full && m_capacity - heldLocked() >= m_capacity / 4) {
         m_full = false;
         demandLocked();
@@ -47,6 +48,8 @@ qint64 StreamBuffer::seek(qint64 offset)
         m_position = offset;
         return offset;
     }
+    if (!m_seekable)
+        return -1;
     m_bytes.clear();
     m_head = 0;
     m_position = offset;
@@ -61,6 +64,18 @@ qint64 StreamBuffer::size() const
 {
     QMutexLocker locker(&m_lock);
     return m_total;
+}
+
+qint64 StreamBuffer::delivered() const
+{
+    QMutexLocker locker(&m_lock);
+    return m_delivered;
+}
+
+bool StreamBuffer::receivedAll() const
+{
+    QMutexLocker locker(&m_lock);
+    return m_endAt >= 0 && !m_closed;
 }
 
 void StreamBuffer::cancel()
@@ -119,10 +134,11 @@ bool StreamBuffer::append(qint64 offset, QByteArrayView bytes)
     return true;
 }
 
-void StreamBuffer::open(qint64 total)
+void StreamBuffer::open(qint64 total, bool seekable)
 {
     QMutexLocker locker(&m_lock);
     m_total = total;
+    m_seekable = seekable;
     m_opened = true;
     m_changed.wakeAll();
 }

@@ -40,6 +40,10 @@ public:
     qint64 seek(qint64 offset);
     // The song's length in bytes; -1 while unknown.
     qint64 size() const;
+    // Bytes handed to libmpv so far, wherever it read them.
+    qint64 delivered() const;
+    // Whether the fetcher verified the song's end: every byte was received.
+    bool receivedAll() const;
     // Ends every wait at once: reads return -1 from now on. Also the
     // fetcher's word that the song cannot be fetched.
     void cancel();
@@ -55,8 +59,12 @@ public:
     // Takes bytes that belong at offset; false (taking none) when offset is
     // not wanted() any more, or when they exceed the room or the length.
     bool append(qint64 offset, QByteArrayView bytes);
-    // The song's first answer: its length, -1 when the host did not say.
-    void open(qint64 total);
+    // The song's first answer: its length, -1 when the host did not say,
+    // and whether the host takes ranges. From one that does not, a seek
+    // outside the window fails rather than read through the song (libmpv
+    // probes a song's last bytes for tags: of an endless body that would
+    // never end).
+    void open(qint64 total, bool seekable = true);
     // Everything up to wanted() was received and verified: the song ends
     // there.
     void end();
@@ -76,7 +84,9 @@ private:
     qint64 m_total = -1;
     qint64 m_endAt = -1; // where the verified end lies; -1 while not verified
     quint64 m_seeks = 0;
+    qint64 m_delivered = 0;
     bool m_opened = false;
+    bool m_seekable = true;
     bool m_closed = false;
     bool m_full = false; // the fetcher stopped for room
     Demand m_demand;

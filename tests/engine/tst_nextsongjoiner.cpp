@@ -169,8 +169,6 @@ private slots:
 
         Observation notAllReceived = playingWhole(55);
         notAllReceived.receivedAll = false;
-        Observation faulted = playingWhole(55);
-        faulted.transportFault = true;
         Observation cacheUnknown = playingWhole(55);
         cacheUnknown.cacheEndSeconds = -1;
         Observation notStarted = playingWhole(55);
@@ -191,8 +189,6 @@ private slots:
             << QList<Step>{announce("b"), observe(notAllReceived)} << Trace{};
         QTest::newRow("near what is cached, not near the end")
             << QList<Step>{announce("b"), observe(shortCache)} << Trace{};
-        QTest::newRow("a fault on the way")
-            << QList<Step>{announce("b"), observe(faulted)} << Trace{};
         QTest::newRow("the cache's end unknown")
             << QList<Step>{announce("b"), observe(cacheUnknown)} << Trace{};
         QTest::newRow("the entry not started")

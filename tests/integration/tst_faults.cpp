@@ -9,6 +9,7 @@
 #include "engine/MpvLibrary.h"
 #include "settings/IniPreferenceStore.h"
 #include "state/PlayerScreenState.h"
+#include "support/DesktopLocale.h"
 #include "support/MisbehavingServer.h"
 #include "support/SongServer.h"
 #include "support/SoundServer.h"
@@ -456,31 +457,40 @@ private slots:
         // Empty: the chain is followed and the song plays; otherwise what the
         // engine's warning names of the refused hop.
         QTest::addColumn<QString>("refused");
+        QTest::addColumn<QByteArray>("locale");
+        const QByteArray here;
+        const QByteArray german = "de_DE.UTF-8";
         for (const int status : {301, 302, 303, 307, 308})
             QTest::addRow("%d to the same host", status)
-                << QStringLiteral("moved-%1").arg(status) << QString();
-        QTest::newRow("to another port and host name") << "to-edge" << QString();
-        QTest::newRow("five hops") << "hops-5" << QString();
+                << QStringLiteral("moved-%1").arg(status) << QString() << here;
+        QTest::newRow("to another port and host name") << "to-edge" << QString() << here;
+        QTest::newRow("five hops") << "hops-5" << QString() << here;
+        QTest::newRow("five hops, German desktop") << "hops-5" << QString() << german;
         QTest::newRow("six hops") << "hops-6"
-                                  << "more than 5 hops: 302 to https://";
+                                  << "more than 5 hops: 302 to https://" << here;
         QTest::newRow("loop") << "loop"
-                              << "a loop: 301 back to https://";
+                              << "a loop: 301 back to https://" << here;
         QTest::newRow("to http") << "to-plain"
-                                 << "a hop off HTTPS: 302 to http://";
+                                 << "a hop off HTTPS: 302 to http://" << here;
+        QTest::newRow("to http, German desktop") << "to-plain"
+                                                 << "a hop off HTTPS: 302 to http://" << german;
         QTest::newRow("to another host, then http") << "to-edge-then-plain"
-                                                    << "a hop off HTTPS: 302 to http://";
+                                                    << "a hop off HTTPS: 302 to http://" << here;
         QTest::newRow("to ftp") << "to-ftp"
-                                << "a hop off HTTPS: 302 to ftp://";
+                                << "a hop off HTTPS: 302 to ftp://" << here;
         QTest::newRow("to file") << "to-file"
-                                 << "a hop off HTTPS: 302 to file://";
+                                 << "a hop off HTTPS: 302 to file://" << here;
         QTest::newRow("to a host whose certificate names another") << "to-wrong-host"
-                                                                   << "host name";
+                                                                   << "host name" << here;
     }
 
     void redirects()
     {
         QFETCH(QString, behaviour);
         QFETCH(QString, refused);
+        QFETCH(QByteArray, locale);
+        const DesktopLocale desktop(locale);
+        QVERIFY2(desktop.isAvailable(), "the locale is not generated: run scripts/setup.sh");
         MisbehavingServer server(mediaPath(QStringLiteral("test/songs")));
         QVERIFY(server.start());
         Rig rig(server.url(behaviour, QString()));
@@ -580,10 +590,12 @@ private slots:
         } else {
             rig.state().togglePlay();
             QTRY_VERIFY(!rig.state().playing());
-            QTRY_VERIFY_WITH_TIMEOUT(expired(), 10000);
+            // Paused past the signature's end, when its host drops the
+            // connection as it does an idle one.
+            QTest::qWait(kSignedMs + 1000);
             resumeFrom = rig.state().position();
-            // Still paused where it was, until play takes it up from a fresh
-            // signed address.
+            // Still paused where it was, asking nothing, until play takes it
+            // up from a fresh signed address.
             const qsizetype asked = server.requests().filter(behaviour).size();
             QTest::qWait(kSettleMs);
             QVERIFY(!rig.state().playing());

@@ -281,6 +281,42 @@ private slots:
         QVERIFY(engine->position() < 30'000'000);
     }
 
+    // The host goes silent mid-song and libmpv's demuxer waits in a read of
+    // the song's stream: another song, or quitting, ends that read at once
+    // rather than when the host answers (which it never does here).
+    void aReadBlockedInAnOutageIsCancelled_data()
+    {
+        QTest::addColumn<bool>("quit"); // else another song is opened
+        QTest::newRow("another song") << false;
+        QTest::newRow("quitting") << true;
+    }
+
+    void aReadBlockedInAnOutageIsCancelled()
+    {
+        QFETCH(bool, quit);
+        MisbehavingServer server(mediaPath(QStringLiteral("test/songs")),
+                                 {QStringLiteral("--away-after"), QStringLiteral("1"),
+                                  QStringLiteral("--away-seconds"), QStringLiteral("600")});
+        QVERIFY(server.start());
+        auto engine = makeEngine();
+        engine->open(server.url(QStringLiteral("away-silent"), kLong), true);
+        QVERIFY(waitPlaying(*engine));
+        QTRY_VERIFY_WITH_TIMEOUT(engine->waiting(), 30000);
+        QElapsedTimer clock;
+        clock.start();
+        if (quit) {
+            engine.reset();
+            qInfo() << "quit in" << clock.elapsed() << "ms";
+            // Blocked, libmpv's end would wait for the host's ten minutes.
+            QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+            return;
+        }
+        engine->open(m_server.url(kShortA), true);
+        QTRY_VERIFY_WITH_TIMEOUT(engine->playing() && !engine->waiting() && engine->position() > 0,
+                                 10000);
+        qInfo() << "the next song sounded" << clock.elapsed() << "ms after it was opened";
+    }
+
     // Whatever the file, a song that arrives whole ends once, at its real end
     // (not at the length libmpv estimates: a VBR song without a header is
     // estimated far longer); one the server cuts, or that is not there,

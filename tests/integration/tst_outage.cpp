@@ -6,6 +6,7 @@
 #include "engine/MpvEngine.h"
 #include "engine/MpvLibrary.h"
 #include "state/PlayerScreenState.h"
+#include "support/DesktopLocale.h"
 #include "support/MisbehavingServer.h"
 #include "support/SongServer.h"
 
@@ -109,19 +110,28 @@ private slots:
 
     // The host goes away mid-song for longer than the cache lasts, then
     // answers again: the song waits where it was heard and goes on from
-    // there by itself, neither skipped nor ended nor heard twice.
+    // there by itself, neither skipped nor ended nor heard twice. On a
+    // German desktop too, where the C library's error texts are German.
     void waitsOutAnOutage_data()
     {
         QTest::addColumn<QString>("behaviour");
-        QTest::newRow("refusing") << QStringLiteral("away-refusing");
-        QTest::newRow("black hole") << QStringLiteral("away-silent");
+        QTest::addColumn<QByteArray>("locale");
+        QTest::newRow("refusing") << QStringLiteral("away-refusing") << QByteArray();
+        QTest::newRow("black hole") << QStringLiteral("away-silent") << QByteArray();
         // Taking the song up again then takes longer than the pace of tries.
-        QTest::newRow("back over a slow link") << QStringLiteral("away-slow");
+        QTest::newRow("back over a slow link") << QStringLiteral("away-slow") << QByteArray();
+        QTest::newRow("refusing, German desktop")
+            << QStringLiteral("away-refusing") << QByteArray("de_DE.UTF-8");
+        QTest::newRow("black hole, German desktop")
+            << QStringLiteral("away-silent") << QByteArray("de_DE.UTF-8");
     }
 
     void waitsOutAnOutage()
     {
         QFETCH(QString, behaviour);
+        QFETCH(QByteArray, locale);
+        const DesktopLocale desktop(locale);
+        QVERIFY2(desktop.isAvailable(), "the locale is not generated: run scripts/setup.sh");
         MisbehavingServer server(mediaPath(QStringLiteral("test/songs")),
                                  {QStringLiteral("--away-seconds"), QString::number(kAwaySeconds)});
         QVERIFY(server.start());

@@ -66,6 +66,10 @@ __attribute__((visibility("default"))) int mpv_get_property_async(void*, std::ui
 {
     return kUnsupported;
 }
+__attribute__((visibility("default"))) int mpv_stream_cb_add_ro(void*, const char*, void*, void*)
+{
+    return 0;
+}
 __attribute__((visibility("default"))) int mpv_request_log_messages(void*, const char*)
 {
     return 0;
