@@ -133,13 +133,26 @@ set_up() {
   elapsed "set-up"
 }
 
+# The .deb's maintainer, as the configure step would find it here: the root
+# has neither Debian's variables nor this tree's git identity.
+host_maintainer() {
+  if [[ -n ${DEBEMAIL:-} ]]; then
+    echo "${DEBFULLNAME:-} <$DEBEMAIL>"
+    return
+  fi
+  local name email
+  name=$(git config user.name 2>/dev/null) || return 0
+  email=$(git config user.email 2>/dev/null) || return 0
+  echo "$name <$email>"
+}
+
 # A warning of the compiler or of qmllint fails the build.
 build() {
   in_root "$root" bash -ec 'set -o pipefail
-    cd /src && cmake --preset default >/dev/null
+    cd /src && cmake --preset default ${1:+"-DTAVRO_PACKAGE_MAINTAINER=$1"} >/dev/null
     cmake --build --preset default 2>&1 | tee /root/build.log
     if grep -q "warning:" /root/build.log; then echo "tavro-debian13: the build warned"; exit 1; fi
-    cmake --build --preset default --target all_qmllint'
+    cmake --build --preset default --target all_qmllint' build "$(host_maintainer)"
   elapsed "build"
 }
 
@@ -159,8 +172,9 @@ run_suite() {
 }
 
 # The .deb made in the root, installed by apt into a copy of the bare root
-# with nothing else, must bring all the program needs to start: it runs
-# offscreen until killed, instead of quitting on a missing library or module.
+# with nothing else, must bring all the program needs to start: it opens
+# libmpv and loads the QML modules, then keeps running offscreen, instead of
+# quitting on a missing library or module.
 package() {
   in_root "$root" bash -ec 'cd /src && rm -rf build/package &&
     cpack --config build/default/CPackConfig.cmake -B build/package >/dev/null &&
@@ -169,17 +183,44 @@ package() {
   rm -rf "$try"
   cp -a "$bare" "$try"
   cp "$root"/src/build/package/tavro-fm_*_amd64.deb "$try/root/"
+  # The demo deployment built into the program names its CA by its place in
+  # the build root; without it the program says so and quits.
+  mkdir -p "$try/src/var/demo"
+  cp -a "$root/src/var/demo/tls" "$try/src/var/demo/"
   # The packages the build root fetched already are not fetched again.
   cp -al "$root/var/cache/apt/archives/." "$try/var/cache/apt/archives/" 2>/dev/null || true
   in_root "$try" bash -ec 'export DEBIAN_FRONTEND=noninteractive
     apt-get update -q >/dev/null
     apt-get install -y -q --no-install-recommends /root/tavro-fm_*_amd64.deb >/root/apt.log ||
       { tail -n 20 /root/apt.log; exit 1; }
-    echo "tavro-debian13: installed with $(grep -c "^Setting up" /root/apt.log) packages"
-    QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=/tmp timeout 15 tavro-fm' || status=$?
+    echo "tavro-debian13: installed with $(grep -c "^Setting up" /root/apt.log) packages"' ||
+    status=$?
+  # On a loopback of its own: it meets no song server of this machine's.
+  [[ $status -ne 0 ]] || in_root "$try" --private-net bash -ec '
+    mkdir -m 700 /tmp/runtime
+    QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=/tmp/runtime tavro-fm >/tmp/player.log 2>&1 &
+    pid=$!
+    started() { grep -q "/libmpv\.so\.2" /proc/$pid/maps && grep -q "/qml/QtQuick/" /proc/$pid/maps; }
+    for ((i = 0; i < 120; i++)); do
+      kill -0 $pid 2>/dev/null || break
+      started && break
+      sleep 0.5
+    done
+    started_ok=0
+    kill -0 $pid 2>/dev/null && started && started_ok=1
+    # A window that fails to build ends the program just after its modules load.
+    sleep 5
+    kill -0 $pid 2>/dev/null || started_ok=0
+    kill $pid 2>/dev/null || true
+    wait $pid || true
+    if [[ $started_ok -ne 1 ]]; then
+      echo "tavro-debian13: the installed program did not start:" >&2
+      cat /tmp/player.log >&2
+      exit 1
+    fi' || status=$?
   rm -rf "$try"
-  [[ $status -eq 124 ]] || die "the installed program did not keep running (status $status)"
-  step "the installed program started and ran until stopped"
+  [[ $status -eq 0 ]] || die "the package did not install, or the program it installed did not start"
+  step "the installed program opened libmpv and its QML modules and ran until stopped"
   elapsed "package"
 }
 

@@ -1,7 +1,7 @@
 #include "app/PlayerScreen.h"
 
 #include "app/SceneGraph.h"
-#include "ornaments/ScreenExposure.h"
+#include "app/ScreenExposure.h"
 #include "state/PlayerScreenState.h"
 #include "theme/Theme.h"
 

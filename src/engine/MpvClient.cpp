@@ -24,10 +24,17 @@ constexpr Option kOptions[] = {
     {"terminal", "no"},
     {"load-scripts", "no"},
     {"ytdl", "no"},
-    // Built-in scripts for mpv's own window: each is a Lua state on a thread
-    // of its own, about 4 MiB for the two.
+    // Built-in scripts for mpv's own window, console and profiles: each is a
+    // Lua state on a thread of its own, half a megabyte or more. Newer libmpv
+    // brings more of them; an older one refuses the names it does not know,
+    // and only those, before any of its log is asked for.
     {"load-stats-overlay", "no"},
     {"load-osd-console", "no"},
+    {"load-console", "no"},
+    {"load-auto-profiles", "no"},
+    {"load-select", "no"},
+    {"load-positioning", "no"},
+    {"load-commands", "no"},
     {"input-default-bindings", "no"},
     {"video", "no"},
     {"audio-display", "no"},

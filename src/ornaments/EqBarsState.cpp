@@ -1,6 +1,5 @@
 #include "ornaments/EqBarsState.h"
 
-#include "ornaments/FrameTicker.h"
 #include "ornaments/OrnamentClock.h"
 
 #include <algorithm>
@@ -9,13 +8,8 @@
 EqBarsState::EqBarsState(QObject* parent) : EqBarsState(OrnamentClock::system(), parent) {}
 
 EqBarsState::EqBarsState(OrnamentClock& clock, QObject* parent)
-    : QObject(parent), m_clock(clock), m_heights(6, kStubHeight)
+    : OrnamentState(clock, 1, parent), m_heights(6, kStubHeight)
 {
-}
-
-EqBarsState::~EqBarsState()
-{
-    dispose();
 }
 
 void EqBarsState::setPlaying(bool playing)
@@ -24,11 +18,14 @@ void EqBarsState::setPlaying(bool playing)
         return;
     m_playing = playing;
     emit playingChanged();
-    if (!m_created)
-        return;
-    const qint64 now = m_clock.nowMs();
+    if (placed())
+        setMotion(nowMs());
+}
+
+void EqBarsState::setMotion(qint64 now)
+{
     for (LinearController& c : m_barMotions) {
-        if (playing)
+        if (m_playing)
             c.repeat(now);
         else
             c.sink(now);
@@ -54,28 +51,15 @@ double EqBarsState::level(int bar) const
     return m_levels.at(std::size_t(bar));
 }
 
-void EqBarsState::initState()
+void EqBarsState::start()
 {
-    if (m_created)
-        return;
-    m_created = true;
-    if (!m_playing)
-        return;
-    const qint64 now = m_clock.nowMs();
-    for (LinearController& c : m_barMotions)
-        c.repeat(now);
-    runTicker();
-}
-
-void EqBarsState::dispose()
-{
-    delete m_ticker;
-    m_ticker = nullptr;
+    if (m_playing)
+        setMotion(nowMs());
 }
 
 void EqBarsState::tick()
 {
-    const qint64 now = m_clock.nowMs();
+    const qint64 now = nowMs();
     bool changed = false;
     bool moving = false;
     for (std::size_t i = 0; i < m_barMotions.size(); ++i) {
@@ -94,20 +78,6 @@ void EqBarsState::tick()
         emit heightsChanged();
     // Stubs at rest cost nothing: the frame clock is let go until the next
     // change of the flag.
-    if (!moving && m_ticker)
-        m_ticker->stop();
-}
-
-void EqBarsState::classBegin() {}
-
-void EqBarsState::componentComplete()
-{
-    initState();
-}
-
-void EqBarsState::runTicker()
-{
-    if (!m_ticker)
-        m_ticker = new FrameTicker([this] { tick(); }, this);
-    m_ticker->start();
+    if (!moving)
+        stopTicker();
 }

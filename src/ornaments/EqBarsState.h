@@ -1,24 +1,19 @@
 #pragma once
 
 #include "ornaments/LinearController.h"
+#include "ornaments/OrnamentState.h"
 
 #include <QList>
-#include <QObject>
-#include <QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
 
 #include <array>
 
-class FrameTicker;
-class OrnamentClock;
-
 // Six bars bobbing at their own tempi while music plays and sinking to stubs
 // when it stops. The holder's rebuilds pass the same flag again and again;
 // only a change of it touches the bars.
-class EqBarsState : public QObject, public QQmlParserStatus
+class EqBarsState : public OrnamentState
 {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
 
     Q_PROPERTY(bool playing READ playing WRITE setPlaying NOTIFY playingChanged)
@@ -31,7 +26,6 @@ public:
 
     explicit EqBarsState(QObject* parent = nullptr);
     explicit EqBarsState(OrnamentClock& clock, QObject* parent = nullptr);
-    ~EqBarsState() override;
 
     bool playing() const { return m_playing; }
     void setPlaying(bool playing);
@@ -46,14 +40,7 @@ public:
     // A bar's controller value, 0 to 1, at the last frame.
     double level(int bar) const;
 
-    // First drawing: the controllers start at 0, and move at once if playing.
-    void initState();
-    void dispose();
-    // One frame at the clock's present time.
-    void tick();
-
-    void classBegin() override;
-    void componentComplete() override;
+    void tick() override;
 
 signals:
     void playingChanged();
@@ -64,17 +51,16 @@ private:
     static constexpr double kStubHeight = 2.0;
     static constexpr double kTravel = 16.0;
 
-    void runTicker();
+    // First drawing: the controllers start at 0, and move at once if playing.
+    void start() override;
+    void setMotion(qint64 now);
 
-    OrnamentClock& m_clock;
     std::array<LinearController, 6> m_barMotions{
         LinearController(kDurationsMs[0]), LinearController(kDurationsMs[1]),
         LinearController(kDurationsMs[2]), LinearController(kDurationsMs[3]),
         LinearController(kDurationsMs[4]), LinearController(kDurationsMs[5])};
     std::array<double, 6> m_levels{};
     QList<double> m_heights;
-    FrameTicker* m_ticker = nullptr;
-    bool m_created = false;
     bool m_playing = false;
     bool m_large = false;
 };

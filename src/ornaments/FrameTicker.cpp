@@ -1,6 +1,6 @@
 #include "ornaments/FrameTicker.h"
 
-#include "ornaments/ScreenExposure.h"
+#include "app/ScreenExposure.h"
 
 #include <QAbstractAnimation>
 #include <QList>

@@ -1,8 +1,7 @@
 #include "ornaments/GlitchLogoState.h"
 
-#include "ornaments/FrameTicker.h"
+#include "app/ScreenExposure.h"
 #include "ornaments/OrnamentClock.h"
-#include "ornaments/ScreenExposure.h"
 
 #include <QPointer>
 #include <QRandomGenerator>
@@ -35,15 +34,11 @@ GlitchLogoState::GlitchLogoState(QObject* parent)
 }
 
 GlitchLogoState::GlitchLogoState(OrnamentClock& clock, Random random, QObject* parent)
-    : QObject(parent), m_clock(clock), m_random(std::move(random))
+    // The glow's 3.8 s pulse looks as smooth at half the frames.
+    : OrnamentState(clock, 2, parent), m_random(std::move(random))
 {
     connect(&ScreenExposure::instance(), &ScreenExposure::shownChanged, this,
             &GlitchLogoState::followExposure);
-}
-
-GlitchLogoState::~GlitchLogoState()
-{
-    dispose();
 }
 
 double GlitchLogoState::signalDx() const
@@ -76,45 +71,26 @@ double GlitchLogoState::alertOpacity() const
     return m_glitching ? 0.62 * m_intensity : 0.18;
 }
 
-void GlitchLogoState::initState()
+void GlitchLogoState::start()
 {
-    if (m_mounted)
-        return;
-    m_mounted = true;
-    m_glowCtrl.repeat(m_clock.nowMs());
-    // The glow's 3.8 s pulse looks as smooth at half the frames.
-    m_ticker = new FrameTicker([this] { tick(); }, this, 2);
-    m_ticker->start();
+    m_glowCtrl.repeat(nowMs());
+    runTicker();
     if (ScreenExposure::instance().shown())
         scheduleNext();
 }
 
-void GlitchLogoState::dispose()
-{
-    m_mounted = false;
-    delete m_ticker;
-    m_ticker = nullptr;
-}
-
 void GlitchLogoState::tick()
 {
-    const double glow = 0.3 + 0.7 * m_glowCtrl.value(m_clock.nowMs());
+    const double glow = 0.3 + 0.7 * m_glowCtrl.value(nowMs());
     if (glow == m_glow)
         return;
     m_glow = glow;
     emit glowChanged();
 }
 
-void GlitchLogoState::classBegin() {}
-
-void GlitchLogoState::componentComplete()
-{
-    initState();
-}
-
 void GlitchLogoState::followExposure(bool shown)
 {
-    if (!m_mounted)
+    if (!placed())
         return;
     // The chain armed before is dropped either way: hidden, no burst plays
     // for nobody; shown again, the next one is drawn from now, as when the
@@ -131,7 +107,7 @@ void GlitchLogoState::scheduleNext()
 {
     const int delayMs = kMinPauseMs + m_random(kPauseSpreadMs);
     QPointer<GlitchLogoState> self(this);
-    m_clock.singleShot(delayMs, [self, chain = m_chain] {
+    clock().singleShot(delayMs, [self, chain = m_chain] {
         if (self)
             self->runStep(chain, 0);
     });
@@ -142,7 +118,7 @@ void GlitchLogoState::runStep(quint64 chain, int step)
     // A timer outlives the logo it was armed for; a logo that has left the
     // screen keeps its look and arms nothing more, and a chain dropped while
     // the window was out of sight ends here.
-    if (!m_mounted || chain != m_chain)
+    if (!placed() || chain != m_chain)
         return;
     if (step == int(kBurst.size())) {
         setStep(false, 0.0, 0);
@@ -151,7 +127,7 @@ void GlitchLogoState::runStep(quint64 chain, int step)
     }
     setStep(true, kBurst[step].intensity, step + 1);
     QPointer<GlitchLogoState> self(this);
-    m_clock.singleShot(kBurst[step].holdMs, [self, chain, step] {
+    clock().singleShot(kBurst[step].holdMs, [self, chain, step] {
         if (self)
             self->runStep(chain, step + 1);
     });

@@ -1,22 +1,17 @@
 #pragma once
 
 #include "ornaments/LinearController.h"
+#include "ornaments/OrnamentState.h"
 
-#include <QObject>
-#include <QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
 
-class FrameTicker;
-class OrnamentClock;
-
 // The word mark's own state: a pulsing glow on the frame clock and glitch
 // bursts on one-shot timers at random moments.
-class GlitchLogoState : public QObject, public QQmlParserStatus
+class GlitchLogoState : public OrnamentState
 {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
 
     Q_PROPERTY(bool glitching READ glitching NOTIFY glitchChanged)
@@ -41,7 +36,6 @@ public:
 
     explicit GlitchLogoState(QObject* parent = nullptr);
     GlitchLogoState(OrnamentClock& clock, Random random, QObject* parent = nullptr);
-    ~GlitchLogoState() override;
 
     bool glitching() const { return m_glitching; }
     double intensity() const { return m_intensity; }
@@ -58,16 +52,8 @@ public:
     double farGlowOpacity() const { return 0.28 * m_glow; }
     double fmGlowOpacity() const { return 0.4 * m_glow; }
 
-    // Placed on the screen: starts the glow and arms the first burst.
-    void initState();
-    // Removed for good: the glow stops and a pending burst finds the logo
-    // gone when its timer fires.
-    void dispose();
     // One frame of the glow, at the clock's present time.
-    void tick();
-
-    void classBegin() override;
-    void componentComplete() override;
+    void tick() override;
 
     static constexpr int kGlowDurationMs = 1900;
 
@@ -76,16 +62,15 @@ signals:
     void glowChanged();
 
 private:
+    // Placed on the screen: starts the glow and arms the first burst.
+    void start() override;
     void followExposure(bool shown);
     void scheduleNext();
     void runStep(quint64 chain, int step);
     void setStep(bool glitching, double intensity, int phase);
 
-    OrnamentClock& m_clock;
     Random m_random;
     LinearController m_glowCtrl{kGlowDurationMs};
-    FrameTicker* m_ticker = nullptr;
-    bool m_mounted = false;
     // Counts the timer chains armed; only the latest may step the logo.
     quint64 m_chain = 0;
     bool m_glitching = false;

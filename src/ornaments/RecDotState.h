@@ -1,19 +1,14 @@
 #pragma once
 
 #include "ornaments/LinearController.h"
+#include "ornaments/OrnamentState.h"
 
-#include <QObject>
-#include <QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
 
-class FrameTicker;
-class OrnamentClock;
-
 // The on-air dot's endless fade, whether or not music plays.
-class RecDotState : public QObject, public QQmlParserStatus
+class RecDotState : public OrnamentState
 {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
 
     Q_PROPERTY(double dotOpacity READ dotOpacity NOTIFY dotOpacityChanged)
@@ -23,24 +18,17 @@ public:
 
     explicit RecDotState(QObject* parent = nullptr);
     explicit RecDotState(OrnamentClock& clock, QObject* parent = nullptr);
-    ~RecDotState() override;
 
     double dotOpacity() const { return m_dotOpacity; }
 
-    void initState();
-    void dispose();
-    // One frame at the clock's present time.
-    void tick();
-
-    void classBegin() override;
-    void componentComplete() override;
+    void tick() override;
 
 signals:
     void dotOpacityChanged();
 
 private:
-    OrnamentClock& m_clock;
+    void start() override;
+
     LinearController m_fade{kDurationMs};
-    FrameTicker* m_ticker = nullptr;
     double m_dotOpacity = 1.0;
 };

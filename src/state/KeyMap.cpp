@@ -22,7 +22,24 @@ constexpr std::array<std::pair<int, Operation>, 7> kKeys = {{
     {Qt::Key_R, Operation::CycleRepeat},
 }};
 
+constexpr std::array<std::pair<int, KeyMap::Step>, 4> kSteps = {{
+    {Qt::Key_PageUp, KeyMap::Step::Up},
+    {Qt::Key_PageDown, KeyMap::Step::Down},
+    {Qt::Key_Home, KeyMap::Step::Start},
+    {Qt::Key_End, KeyMap::Step::End},
+}};
+
 constexpr double kSliderPage = 0.1;
+
+template <typename Value, std::size_t N>
+std::optional<Value> lookUp(const std::array<std::pair<int, Value>, N>& table, int key)
+{
+    const auto found = std::find_if(table.cbegin(), table.cend(),
+                                    [key](const auto& entry) { return entry.first == key; });
+    if (found == table.cend())
+        return std::nullopt;
+    return found->second;
+}
 
 } // namespace
 
@@ -30,11 +47,7 @@ std::optional<KeyMap::Operation> KeyMap::operationFor(int key, bool autoRepeat)
 {
     if (autoRepeat)
         return std::nullopt;
-    const auto found = std::find_if(kKeys.cbegin(), kKeys.cend(),
-                                    [key](const auto& entry) { return entry.first == key; });
-    if (found == kKeys.cend())
-        return std::nullopt;
-    return found->second;
+    return lookUp(kKeys, key);
 }
 
 bool KeyMap::isShortcut(int key)
@@ -47,36 +60,39 @@ bool KeyMap::activates(int key)
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
-double KeyMap::sliderTarget(int key, double level)
+std::optional<KeyMap::Step> KeyMap::stepFor(int key)
 {
-    switch (key) {
-    case Qt::Key_PageUp:
-        return std::clamp(level + kSliderPage, 0.0, 1.0);
-    case Qt::Key_PageDown:
-        return std::clamp(level - kSliderPage, 0.0, 1.0);
-    case Qt::Key_Home:
-        return 0.0;
-    case Qt::Key_End:
-        return 1.0;
-    default:
-        return -1.0;
-    }
+    return lookUp(kSteps, key);
 }
 
-int KeyMap::bassTarget(int key, int level)
+double KeyMap::sliderTarget(Step step, double level)
 {
-    switch (key) {
-    case Qt::Key_PageUp:
-        return clampedBass(level + 1);
-    case Qt::Key_PageDown:
-        return clampedBass(level - 1);
-    case Qt::Key_Home:
-        return 0;
-    case Qt::Key_End:
-        return kBassLevelMax;
-    default:
-        return -1;
+    switch (step) {
+    case Step::Up:
+        return std::clamp(level + kSliderPage, 0.0, 1.0);
+    case Step::Down:
+        return std::clamp(level - kSliderPage, 0.0, 1.0);
+    case Step::Start:
+        return 0.0;
+    case Step::End:
+        break;
     }
+    return 1.0;
+}
+
+int KeyMap::bassTarget(Step step, int level)
+{
+    switch (step) {
+    case Step::Up:
+        return clampedBass(level + 1);
+    case Step::Down:
+        return clampedBass(level - 1);
+    case Step::Start:
+        return 0;
+    case Step::End:
+        break;
+    }
+    return kBassLevelMax;
 }
 
 bool KeyMap::likesRow(int key)

@@ -6,8 +6,9 @@
 #include <optional>
 
 // What keys mean on the screen: the window's shortcut keys and the keys that
-// work a focused control. Keys are Qt::Key values, the logical key of the
-// present layout, so a letter is the same key in either case.
+// work a focused control, each rule in one table. Keys are Qt::Key values,
+// the logical key of the present layout, so a letter is the same key in
+// either case.
 class KeyMap : public QObject
 {
     Q_OBJECT
@@ -26,6 +27,18 @@ public:
         CycleRepeat,
     };
 
+    // Page Up, Page Down, Home and End on a focused list or scale: a step
+    // towards the top of a list (the high end of a scale), one towards its
+    // bottom (low end), and either end.
+    enum class Step
+    {
+        Up,
+        Down,
+        Start,
+        End,
+    };
+    Q_ENUM(Step)
+
     using QObject::QObject;
 
     // The operation of a key going down; nothing for any other key, and
@@ -35,21 +48,26 @@ public:
     static bool isShortcut(int key);
     // Return and Enter press a focused button or play a focused row.
     static bool activates(int key);
-    // Where Page Up/Down (a tenth of the range) and Home/End take a slider
-    // standing at level, within 0 to 1; -1 for any other key.
-    static double sliderTarget(int key, double level);
-    // Where the same keys take the bass control standing at level: one level
-    // per page, Home off, End the strongest; -1 for any other key. The arrows
-    // stay the window's, as on the sliders.
-    static int bassTarget(int key, int level);
+    // The step of a key on a focused list or scale; nothing for any other
+    // key: the arrows stay the window's.
+    static std::optional<Step> stepFor(int key);
+    // Where a step takes a slider standing at level, within 0 to 1: a tenth
+    // of the range per page, Home and End to either end.
+    static double sliderTarget(Step step, double level);
+    // Where a step takes the bass control standing at level: one level per
+    // page, Home off, End the strongest.
+    static int bassTarget(Step step, int level);
     // The key that likes or unlikes the song of a focused list row. No
     // shortcut: it means nothing anywhere else.
     static bool likesRow(int key);
 
-    Q_INVOKABLE double sliderTargetOf(int key, double level) const
+    Q_INVOKABLE double sliderTargetOf(KeyMap::Step step, double level) const
     {
-        return sliderTarget(key, level);
+        return sliderTarget(step, level);
     }
-    Q_INVOKABLE int bassTargetOf(int key, int level) const { return bassTarget(key, level); }
+    Q_INVOKABLE int bassTargetOf(KeyMap::Step step, int level) const
+    {
+        return bassTarget(step, level);
+    }
     Q_INVOKABLE bool likesRowOf(int key) const { return likesRow(key); }
 };

@@ -10,8 +10,6 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcPlayer, "tavro.player", QtWarningMsg)
 
-constexpr double kVolumeStep = 0.05;
-
 } // namespace
 
 PlayerScreenState::PlayerScreenState(const Catalogue& songs, std::unique_ptr<AudioEngine> player,
@@ -20,6 +18,13 @@ PlayerScreenState::PlayerScreenState(const Catalogue& songs, std::unique_ptr<Aud
       m_settings(songs, store), m_library(songs)
 {
     Q_ASSERT(m_songs.size() > 0);
+    connect(&m_navigation, &ScreenNavigation::viewChanged, this, &PlayerScreenState::viewChanged);
+    connect(&m_navigation, &ScreenNavigation::artistChanged, this,
+            &PlayerScreenState::artistChanged);
+    connect(&m_navigation, &ScreenNavigation::showQueueChanged, this,
+            &PlayerScreenState::showQueueChanged);
+    connect(&m_navigation, &ScreenNavigation::queryCleared, this, &PlayerScreenState::queryCleared);
+    connect(&m_navigation, &ScreenNavigation::queryChanged, this, &PlayerScreenState::queryEdited);
 }
 
 PlayerScreenState::~PlayerScreenState()
@@ -301,21 +306,29 @@ void PlayerScreenState::likesChanged(bool wasCurrentLiked, bool songsMoved)
 
 void PlayerScreenState::setVolume(double volume)
 {
-    if (m_settings.setVolume(volume))
+    volumeSet(m_settings.setVolume(volume));
+}
+
+void PlayerScreenState::volumeSet(bool changed)
+{
+    if (changed)
         emit volumeChanged();
     applyVolume();
 }
 
 void PlayerScreenState::pickBassBar(int bar)
 {
-    // The bar of the level in force steps one down, so the lowest bar turns
-    // the boost off.
-    setBass(bar == bass() ? bar - 1 : bar);
+    bassSet(m_settings.pickBassBar(bar));
 }
 
 void PlayerScreenState::setBass(int level)
 {
-    if (m_settings.setBass(level))
+    bassSet(m_settings.setBass(level));
+}
+
+void PlayerScreenState::bassSet(bool changed)
+{
+    if (changed)
         emit bassChanged();
     applyBass();
 }
@@ -407,10 +420,10 @@ void PlayerScreenState::handleKey(int key, bool autoRepeat)
         prevTrack();
         break;
     case KeyMap::Operation::VolumeUp:
-        setVolume(volume() + kVolumeStep);
+        volumeSet(m_settings.stepVolume(1));
         break;
     case KeyMap::Operation::VolumeDown:
-        setVolume(volume() - kVolumeStep);
+        volumeSet(m_settings.stepVolume(-1));
         break;
     case KeyMap::Operation::ToggleShuffle:
         toggleShuffle();
@@ -421,55 +434,36 @@ void PlayerScreenState::handleKey(int key, bool autoRepeat)
     }
 }
 
-// Views and derived lists ------------------------------------------------------
+// Views -----------------------------------------------------------------------
 
 void PlayerScreenState::setView(AppView::Value view)
 {
-    if (m_view == view)
-        return;
-    m_view = view;
-    emit viewChanged();
+    m_navigation.setView(view);
 }
 
 void PlayerScreenState::setShowQueue(bool show)
 {
-    if (m_showQueue == show)
-        return;
-    m_showQueue = show;
-    emit showQueueChanged();
-}
-
-void PlayerScreenState::setQuery(const QString& query)
-{
-    if (m_query == query)
-        return;
-    m_query = query;
-    emit queryChanged();
-    m_library.setQuery(m_query);
-    emit displaySongsChanged();
+    m_navigation.setShowQueue(show);
 }
 
 void PlayerScreenState::editQuery(const QString& text)
 {
-    setQuery(text);
-    if (!text.isEmpty())
-        setView(AppView::Search);
-    else if (m_view == AppView::Search)
-        setView(AppView::Home);
+    m_navigation.editQuery(text);
 }
 
 void PlayerScreenState::clearQuery()
 {
-    setQuery(QString());
-    emit queryCleared();
-    setView(AppView::Home);
+    m_navigation.clearQuery();
 }
 
 void PlayerScreenState::openArtist(const QString& artist)
 {
-    if (m_artist != artist) {
-        m_artist = artist;
-        emit artistChanged();
-    }
-    setView(AppView::ArtistDetail);
+    m_navigation.openArtist(artist);
+}
+
+void PlayerScreenState::queryEdited()
+{
+    emit queryChanged();
+    m_library.setQuery(query());
+    emit displaySongsChanged();
 }

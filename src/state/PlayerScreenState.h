@@ -7,6 +7,7 @@
 #include "state/LibraryQueries.h"
 #include "state/PlayOrder.h"
 #include "state/RepeatMode.h"
+#include "state/ScreenNavigation.h"
 #include "state/SeekDrag.h"
 #include "state/UserSettings.h"
 
@@ -98,10 +99,10 @@ public:
     qint64 duration() const { return m_seek.duration(); }
     double durationSeconds() const { return double(duration()) / 1e6; }
     bool dragging() const { return m_seek.dragging(); }
-    AppView::Value view() const { return m_view; }
-    QString artist() const { return m_artist; }
-    QString query() const { return m_query; }
-    bool showQueue() const { return m_showQueue; }
+    AppView::Value view() const { return m_navigation.view(); }
+    QString artist() const { return m_navigation.artist(); }
+    QString query() const { return m_navigation.query(); }
+    bool showQueue() const { return m_navigation.showQueue(); }
     int bass() const { return m_settings.bass(); }
     QStringList liked() const { return m_settings.likes().files(); }
     const QList<int>& shuffleOrder() const { return m_order.shuffleOrder(); }
@@ -202,8 +203,12 @@ private:
     void setCurrent(int index);
     void likesChanged(bool wasCurrentLiked, bool songsMoved);
     void takeStored(UserSettings::Stored stored);
-    void setQuery(const QString& query);
+    void queryEdited();
     void buildShuffle();
+    // After a change of the volume or bass asked for, changed or not: the
+    // engine is told the level in force.
+    void volumeSet(bool changed);
+    void bassSet(bool changed);
     void applyVolume();
     void applyBass();
     void loadPrefs();
@@ -227,10 +232,7 @@ private:
     double m_announcedSeekValue = 0.0;
     bool m_screenShown = true;
     int m_nextIndex = -1; // the song the engine was last told to join
-    AppView::Value m_view = AppView::Home;
-    QString m_artist;
-    QString m_query;
-    bool m_showQueue = false;
+    ScreenNavigation m_navigation;
     UserSettings m_settings;
     LibraryQueries m_library;
 };

@@ -8,6 +8,8 @@
 
 namespace {
 
+constexpr double kVolumeStep = 0.05;
+
 // Sets the field; returns whether that changed it.
 template <typename T> bool assign(T& field, T value)
 {
@@ -45,6 +47,16 @@ bool UserSettings::setBass(int level)
     const bool changed = assign(m_bass, clampedBass(level));
     save();
     return changed;
+}
+
+bool UserSettings::stepVolume(int steps)
+{
+    return setVolume(m_volume + steps * kVolumeStep);
+}
+
+bool UserSettings::pickBassBar(int bar)
+{
+    return setBass(bar == m_bass ? bar - 1 : bar);
 }
 
 void UserSettings::load(Arrived arrived)

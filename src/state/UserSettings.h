@@ -43,6 +43,12 @@ public:
     // value changed.
     bool setVolume(double volume);
     bool setBass(int level);
+    // The volume keys: steps of a twentieth of the range, up or down (a
+    // negative count), as setVolume.
+    bool stepVolume(int steps);
+    // A click on a bass bar: that bar's level, except that the bar of the
+    // level in force steps one down, so the lowest bar turns the boost off.
+    bool pickBassBar(int bar);
 
     // Asks the store once. Later, on this thread, arrived gets what it held,
     // or the settings in force when it could not be read; the receiver puts

@@ -23,19 +23,16 @@ T.Slider {
     signal changed(int bar)
     signal stepped(int level)
 
-    function stepBy(key: int): bool {
-        const target = KeyMap.bassTargetOf(key, root.level);
-        if (target >= 0)
-            root.stepped(target);
-        return target >= 0;
+    function stepBy(step: int) {
+        root.stepped(KeyMap.bassTargetOf(step, root.level));
     }
 
     // Named so that Qt finds them: handlers would list each step twice.
     function accessibleIncreaseAction() {
-        root.stepBy(Qt.Key_PageUp);
+        root.stepBy(KeyMap.Up);
     }
     function accessibleDecreaseAction() {
-        root.stepBy(Qt.Key_PageDown);
+        root.stepBy(KeyMap.Down);
     }
 
     Accessible.name: "Bass"
@@ -52,8 +49,9 @@ T.Slider {
     implicitWidth: stripWidth
     implicitHeight: 14
 
-    Keys.onPressed: event => {
-        event.accepted = root.stepBy(event.key);
+    StepKeys {
+        target: root
+        onStepped: step => root.stepBy(step)
     }
 
     contentItem: Row {

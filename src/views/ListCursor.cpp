@@ -2,8 +2,8 @@
 
 #include "models/SongListModel.h"
 #include "state/PlayerScreenState.h"
+#include "views/FocusOrigin.h"
 
-#include <QKeyEvent>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -18,22 +18,9 @@ int clamped(int count, int row)
 
 } // namespace
 
-ListCursor::ListCursor(QObject* parent) : QObject(parent) {}
-
-std::optional<ListCursor::Move> ListCursor::moveFor(int key)
+ListCursor::ListCursor(QObject* parent) : QObject(parent)
 {
-    switch (key) {
-    case Qt::Key_PageUp:
-        return Move::Previous;
-    case Qt::Key_PageDown:
-        return Move::Next;
-    case Qt::Key_Home:
-        return Move::First;
-    case Qt::Key_End:
-        return Move::Last;
-    default:
-        return std::nullopt;
-    }
+    connect(&m_keys, &StepKeys::stepped, this, &ListCursor::step);
 }
 
 int ListCursor::entryRow(int count, int songRow)
@@ -41,33 +28,31 @@ int ListCursor::entryRow(int count, int songRow)
     return songRow >= 0 && songRow < count ? songRow : clamped(count, 0);
 }
 
-int ListCursor::movedRow(int count, int row, Move move)
+int ListCursor::movedRow(int count, int row, KeyMap::Step step)
 {
-    switch (move) {
-    case Move::Previous:
+    switch (step) {
+    case KeyMap::Step::Up:
         // A view that has no place yet starts at its first row.
         return clamped(count, row < 0 ? 0 : row - 1);
-    case Move::Next:
+    case KeyMap::Step::Down:
         return clamped(count, row + 1);
-    case Move::First:
+    case KeyMap::Step::Start:
         return clamped(count, 0);
-    case Move::Last:
-        return clamped(count, count - 1);
+    case KeyMap::Step::End:
+        break;
     }
-    return clamped(count, row);
+    return clamped(count, count - 1);
 }
 
 void ListCursor::setView(QQuickItem* view)
 {
     if (m_view == view)
         return;
-    if (m_view) {
-        m_view->removeEventFilter(this);
+    if (m_view)
         disconnect(m_view, nullptr, this, nullptr);
-    }
     m_view = view;
+    m_keys.setTarget(view);
     if (m_view) {
-        m_view->installEventFilter(this);
         connect(m_view, &QQuickItem::activeFocusChanged, this, &ListCursor::activeFocusChanged);
         connect(m_view, &QQuickItem::windowChanged, this, &ListCursor::watch);
         watch(m_view->window());
@@ -78,13 +63,14 @@ void ListCursor::setView(QQuickItem* view)
 
 void ListCursor::watch(QQuickWindow* window)
 {
-    if (m_window == window)
+    FocusOrigin* origin = window ? FocusOrigin::of(window) : nullptr;
+    if (m_origin == origin)
         return;
-    if (m_window)
-        m_window->removeEventFilter(this);
-    m_window = window;
-    if (m_window)
-        m_window->installEventFilter(this);
+    if (m_origin)
+        disconnect(m_origin, nullptr, this, nullptr);
+    m_origin = origin;
+    if (m_origin)
+        connect(m_origin, &FocusOrigin::pressed, this, [this] { setFromKeyboard(false); });
 }
 
 bool ListCursor::ringShown() const
@@ -100,28 +86,10 @@ void ListCursor::setFromKeyboard(bool fromKeyboard)
     emit ringShownChanged();
 }
 
-bool ListCursor::eventFilter(QObject* watched, QEvent* event)
+void ListCursor::step(KeyMap::Step step)
 {
-    if (watched == m_window) {
-        // The focus moves while the window delivers the key or press that
-        // moved it: the last of them says where it came from.
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            m_tabbing = key == Qt::Key_Tab || key == Qt::Key_Backtab;
-        } else if (event->type() == QEvent::MouseButtonPress) {
-            m_tabbing = false;
-            setFromKeyboard(false);
-        }
-        return false;
-    }
-    if (watched != m_view || event->type() != QEvent::KeyPress)
-        return false;
-    const std::optional<Move> move = moveFor(static_cast<QKeyEvent*>(event)->key());
-    if (!move)
-        return false;
-    place(movedRow(m_count, m_currentRow, *move));
+    place(movedRow(m_count, m_currentRow, step));
     setFromKeyboard(true);
-    return true;
 }
 
 // The view is a focus scope: its current row, not the view itself, takes
@@ -129,9 +97,10 @@ bool ListCursor::eventFilter(QObject* watched, QEvent* event)
 void ListCursor::activeFocusChanged()
 {
     if (m_view->hasActiveFocus()) {
-        if (m_tabbing)
+        const bool tabbing = m_origin && m_origin->tabbing();
+        if (tabbing)
             place(entryRow(m_count, songRow()));
-        setFromKeyboard(m_tabbing);
+        setFromKeyboard(tabbing);
     }
     emit ringShownChanged();
 }

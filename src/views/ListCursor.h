@@ -1,12 +1,14 @@
 #pragma once
 
+#include "state/KeyMap.h"
+#include "views/StepKeys.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
-#include <optional>
-
+class FocusOrigin;
 class QQuickWindow;
 class SongListModel;
 
@@ -32,24 +34,15 @@ class ListCursor : public QObject
     Q_PROPERTY(bool ringShown READ ringShown NOTIFY ringShownChanged)
 
 public:
-    enum class Move
-    {
-        Previous,
-        Next,
-        First,
-        Last,
-    };
-
     explicit ListCursor(QObject* parent = nullptr);
 
-    // The move of a key pressed on a focused view; nothing for other keys.
-    static std::optional<Move> moveFor(int key);
     // The row the keyboard lands on when it reaches a view of count rows:
     // the playing song's row if the view shows it, else the first; -1 when
     // empty.
     static int entryRow(int count, int songRow);
-    // From a row, kept within the view; -1 when empty.
-    static int movedRow(int count, int row, Move move);
+    // From a row, a step up (one row back) or down, or to either end, kept
+    // within the view; -1 when empty.
+    static int movedRow(int count, int row, KeyMap::Step step);
 
     QQuickItem* view() const { return m_view; }
     void setView(QQuickItem* view);
@@ -58,8 +51,6 @@ public:
     // or, for -1, where Tab would land: for a page that opened in place of
     // the one that had the keyboard.
     Q_INVOKABLE void takeFocus(int row = -1);
-
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 signals:
     void viewChanged();
@@ -73,17 +64,18 @@ signals:
 
 private:
     void watch(QQuickWindow* window);
+    void step(KeyMap::Step step);
     void activeFocusChanged();
     void setFromKeyboard(bool fromKeyboard);
     int songRow() const;
     void place(int row);
 
     QPointer<QQuickItem> m_view;
-    QPointer<QQuickWindow> m_window;
+    StepKeys m_keys;
+    QPointer<FocusOrigin> m_origin;
     int m_count = 0;
     int m_currentRow = -1;
     QPointer<SongListModel> m_songs;
     int m_songIndex = -1;
     bool m_fromKeyboard = false;
-    bool m_tabbing = false;
 };

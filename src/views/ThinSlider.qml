@@ -85,17 +85,15 @@ T.Slider {
     // A screen reader's steps go through the holder like the keys'.
     // Named so that Qt finds them: handlers would list each step twice.
     function accessibleIncreaseAction() {
-        slider.stepTo(KeyMap.sliderTargetOf(Qt.Key_PageUp, slider.level));
+        slider.stepTo(KeyMap.sliderTargetOf(KeyMap.Up, slider.level));
     }
     function accessibleDecreaseAction() {
-        slider.stepTo(KeyMap.sliderTargetOf(Qt.Key_PageDown, slider.level));
+        slider.stepTo(KeyMap.sliderTargetOf(KeyMap.Down, slider.level));
     }
 
-    Keys.onPressed: event => {
-        const target = KeyMap.sliderTargetOf(event.key, slider.level);
-        if (target >= 0)
-            slider.stepTo(target);
-        event.accepted = target >= 0;
+    StepKeys {
+        target: slider
+        onStepped: step => slider.stepTo(KeyMap.sliderTargetOf(step, slider.level))
     }
 
     background: Item {

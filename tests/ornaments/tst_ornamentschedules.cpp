@@ -7,7 +7,7 @@
 #include "ornaments/FrameTicker.h"
 #include "ornaments/GlitchLogoState.h"
 #include "ornaments/RecDotState.h"
-#include "ornaments/ScreenExposure.h"
+#include "app/ScreenExposure.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,10 +1,11 @@
 // The screen's keys on their own: which shortcut key does what, that only a
-// key going down acts, and the keys that work a focused control.
+// key going down acts, and the keys that work a focused list or control.
 #include "state/KeyMap.h"
 
 #include <QTest>
 
 using Operation = KeyMap::Operation;
+using Step = KeyMap::Step;
 
 Q_DECLARE_METATYPE(Operation)
 
@@ -80,6 +81,36 @@ private slots:
         QCOMPARE(KeyMap::activates(key), presses);
     }
 
+    void pageKeysStep_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("step"); // -1: none
+        QTest::newRow("page up") << int(Qt::Key_PageUp) << int(Step::Up);
+        QTest::newRow("page down") << int(Qt::Key_PageDown) << int(Step::Down);
+        QTest::newRow("home") << int(Qt::Key_Home) << int(Step::Start);
+        QTest::newRow("end") << int(Qt::Key_End) << int(Step::End);
+        QTest::newRow("return") << int(Qt::Key_Return) << -1;
+        QTest::newRow("enter") << int(Qt::Key_Enter) << -1;
+        // The window's shortcuts.
+        for (Qt::Key key : {Qt::Key_Space, Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down,
+                            Qt::Key_S, Qt::Key_R})
+            QTest::addRow("shortcut %d", key) << int(key) << -1;
+        QTest::newRow("tab") << int(Qt::Key_Tab) << -1;
+        QTest::newRow("backtab") << int(Qt::Key_Backtab) << -1;
+        QTest::newRow("escape") << int(Qt::Key_Escape) << -1;
+        QTest::newRow("A") << int(Qt::Key_A) << -1;
+    }
+
+    void pageKeysStep()
+    {
+        QFETCH(int, key);
+        QFETCH(int, step);
+        const std::optional<Step> stepped = KeyMap::stepFor(key);
+        QCOMPARE(stepped.has_value(), step >= 0);
+        if (stepped)
+            QCOMPARE(int(*stepped), step);
+    }
+
     void sliderKeysStayInRange_data()
     {
         QTest::addColumn<int>("key");
@@ -101,7 +132,8 @@ private slots:
         QFETCH(int, key);
         QFETCH(double, level);
         QFETCH(double, target);
-        QVERIFY(qAbs(KeyMap::sliderTarget(key, level) - target) < 1e-9);
+        const std::optional<KeyMap::Step> step = KeyMap::stepFor(key);
+        QVERIFY(qAbs((step ? KeyMap::sliderTarget(*step, level) : -1.0) - target) < 1e-9);
     }
 
     void bassKeysStepWholeLevelsInRange_data()
@@ -125,7 +157,8 @@ private slots:
         QFETCH(int, key);
         QFETCH(int, level);
         QFETCH(int, target);
-        QCOMPARE(KeyMap::bassTarget(key, level), target);
+        const std::optional<KeyMap::Step> step = KeyMap::stepFor(key);
+        QCOMPARE(step ? KeyMap::bassTarget(*step, level) : -1, target);
     }
 
     void onlyLLikesARowAndNoShortcutDoes()

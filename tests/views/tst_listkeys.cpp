@@ -2,6 +2,7 @@
 // as a keyboard sends keys: Tab reaches each as one stop, Page Up/Down and
 // Home/End move the focused row, Return plays it, and the window's shortcuts
 // keep their meaning while a list has the focus.
+#include "views/FocusOrigin.h"
 #include "views/ScreenFixture.h"
 
 #include <QAccessible>
@@ -403,6 +404,10 @@ private slots:
         screen.click(tile);
         QCOMPARE(screen.state->artist(), name);
         QVERIFY(screen.findAll(u"focusRing"_s).isEmpty());
+
+        // Every list and grid shown so far learns where the focus came from
+        // from one watch of the window's events.
+        QCOMPARE(screen.window->findChildren<FocusOrigin*>().size(), 1);
     }
 };
 

@@ -1,4 +1,4 @@
-#include "ornaments/ScreenExposure.h"
+#include "app/ScreenExposure.h"
 
 #include <QEvent>
 #include <QWindow>
