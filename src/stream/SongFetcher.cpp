@@ -123,14 +123,8 @@ void SongFetcher::drop()
     if (m_reply == nullptr)
         return;
     m_reply->disconnect(this);
-    // Not from within the reply's own signal, which Qt goes on handling.
-    QMetaObject::invokeMethod(
-        m_reply,
-        [reply = m_reply] {
-            reply->abort();
-            reply->deleteLater();
-        },
-        Qt::QueuedConnection);
+    m_reply->abort();
+    m_reply->deleteLater();
     m_reply = nullptr;
 }
 
