@@ -319,6 +319,7 @@ void MpvEngine::onCacheState(const mpv_node* state)
     if (cacheEnd != m_cacheEnd && m_song.reader) {
         m_cacheEnd = cacheEnd;
         m_junk.soundArrived(m_song.reader->buffer()->delivered());
+        updateWaiting();
     }
     const mpv_node* eof = mapValue(state, "eof");
     m_receivedAll = eof != nullptr && eof->format == MPV_FORMAT_FLAG && eof->u.flag != 0 &&
@@ -507,13 +508,13 @@ void MpvEngine::forgetItem()
 
 // The song's host is away and libmpv has nothing left of it to play: the
 // song waits where it was heard, for as long as the listener wants it. Not
-// yet sounding, libmpv has something to play once it has read anything: it
-// starts, and waits for more as any song does.
+// yet sounding, libmpv has nothing to play while its cache holds no sound:
+// with any, it starts, and waits for more as any song does.
 bool MpvEngine::hostAway() const
 {
     if (!m_wanted || m_dropped || !m_song.reader || !m_song.reader->isWaiting())
         return false;
-    return m_pausedForCache || (!m_restarted && m_song.reader->buffer()->delivered() == 0);
+    return m_pausedForCache || (!m_restarted && m_cacheEnd < 0);
 }
 
 void MpvEngine::updateWaiting()

@@ -369,7 +369,8 @@ private slots:
             // file, which for the cover art is within the tag), waiting for
             // the rest; or never started. Either way the engine says why.
             QTRY_VERIFY_WITH_TIMEOUT(!interrupted.isEmpty(), 20000);
-            QVERIFY(engine->waiting() || !engine->playing());
+            // What came before the cut may still be playing out.
+            QTRY_VERIFY_WITH_TIMEOUT(engine->waiting() || !engine->playing(), 10000);
             QVERIFY2(engine->position() < seconds * 1e6 * 0.75,
                      qPrintable(QString::number(engine->position())));
         }
