@@ -90,9 +90,9 @@ QByteArray seconds(qint64 microseconds)
     return QByteArray::number(double(microseconds) / 1e6, 'f', 3);
 }
 
-QString hostOf(const QByteArray& location)
+QUrl addressOf(const QByteArray& location)
 {
-    return QUrl(QString::fromUtf8(location)).host();
+    return QUrl(QString::fromUtf8(location));
 }
 
 } // namespace
@@ -287,7 +287,7 @@ void MpvEngine::joinNext()
         m_next = {};
         m_song.reader->holdTries(!m_wanted);
         if (const auto failure = m_song.reader->failure())
-            onReaderFailed(m_song.reader.get(), *failure, QStringLiteral("its host said no"));
+            onReaderFailed(m_song.reader.get(), *failure, m_song.reader->failureReason());
     } else {
         // It went on to an entry that was being replaced as the song ended:
         // the song that should follow takes its place, after a short silence.
@@ -340,7 +340,7 @@ void MpvEngine::onEnd()
 MpvEngine::Song MpvEngine::read(const QByteArray& location)
 {
     Song song;
-    song.reader = std::make_unique<SongReader>(m_network, QUrl(QString::fromUtf8(location)));
+    song.reader = std::make_unique<SongReader>(m_network, addressOf(location));
     song.stream = m_streams.offer(song.reader->buffer());
     const SongReader* reader = song.reader.get();
     connect(reader, &SongReader::waiting, this, [this, reader] { onReaderWaiting(reader); });
@@ -394,14 +394,13 @@ void MpvEngine::onReaderFailed(const SongReader* reader, SongFetcher::Failure fa
         // without debug logging, once until a song sounds again.
         if (!m_tlsFaultTold)
             qCWarning(lcEngine).noquote()
-                << "the song host" << hostOf(m_location) << "failed TLS:" << why;
+                << "the song host" << addressOf(m_location).host() << "failed TLS:" << why;
         m_tlsFaultTold = true;
         interrupt(Interruption::Failed, "its host failed TLS");
         return;
     case SongFetcher::Failure::Refused:
         qCWarning(lcEngine).noquote()
-            << "cannot follow" << QUrl(QString::fromUtf8(m_location)).toDisplayString() << "-"
-            << why;
+            << "cannot follow" << addressOf(m_location).toDisplayString() << "-" << why;
         interrupt(Interruption::Failed, "its address leads where it is not fetched from");
         return;
     case SongFetcher::Failure::Missing:

@@ -16,6 +16,7 @@ SongReader::SongReader(StreamNetwork& network, const QUrl& address, QObject* par
             [this](SongFetcher::Failure failure, const QString& why) {
                 m_waiting = false;
                 m_failure = failure;
+                m_failureReason = why;
                 emit failed(failure, why);
             });
     QMetaObject::invokeMethod(m_fetcher, &SongFetcher::start, Qt::QueuedConnection);

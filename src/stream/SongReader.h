@@ -31,6 +31,7 @@ public:
     // What the fetcher said last, as its signals below arrived.
     bool isWaiting() const { return m_waiting; }
     std::optional<SongFetcher::Failure> failure() const { return m_failure; }
+    const QString& failureReason() const { return m_failureReason; }
 
 signals:
     void waiting(bool waiting);
@@ -42,4 +43,5 @@ private:
     SongFetcher* m_fetcher; // lives on the network thread, deleted there
     bool m_waiting = false;
     std::optional<SongFetcher::Failure> m_failure;
+    QString m_failureReason;
 };
