@@ -38,6 +38,7 @@ bool UserSettings::toggleLike(const QString& file)
 bool UserSettings::setVolume(double volume)
 {
     const bool changed = assign(m_volume, clampedVolume(volume));
+    m_volumeSetEarly |= !m_loaded;
     save();
     return changed;
 }
@@ -45,6 +46,7 @@ bool UserSettings::setVolume(double volume)
 bool UserSettings::setBass(int level)
 {
     const bool changed = assign(m_bass, clampedBass(level));
+    m_bassSetEarly |= !m_loaded;
     save();
     return changed;
 }
@@ -106,8 +108,10 @@ void UserSettings::take(Stored stored)
     }
     m_earlyToggles.clear();
     m_likes = std::move(likes);
-    m_volume = stored.volume;
-    m_bass = stored.bass;
+    if (!m_volumeSetEarly)
+        m_volume = stored.volume;
+    if (!m_bassSetEarly)
+        m_bass = stored.bass;
     if (m_savePending)
         save();
 }

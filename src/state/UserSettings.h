@@ -54,9 +54,10 @@ public:
     // or the settings in force when it could not be read; the receiver puts
     // them in force with take. Without a store nothing arrives.
     void load(Arrived arrived);
-    // Puts the stored settings in force. Likes changed before they arrived
-    // keep their last change: a song unliked then is dropped, one liked then
-    // is added, in the order liked.
+    // Puts the stored settings in force. What the listener changed before
+    // they arrived keeps its last change: a volume or bass level set then
+    // stays; a song unliked then is dropped, one liked then is added, in the
+    // order liked.
     void take(Stored stored);
     void save();
 
@@ -69,5 +70,7 @@ private:
 
     bool m_loaded = false;
     bool m_savePending = false;
+    bool m_volumeSetEarly = false;
+    bool m_bassSetEarly = false;
     QSet<QString> m_earlyToggles;
 };

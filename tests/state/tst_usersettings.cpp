@@ -118,6 +118,38 @@ private slots:
         QCOMPARE(f.store.loads, 1);
     }
 
+    // A volume or bass level set before the stored ones arrive is the
+    // listener's last word: it stays in force and is what gets saved.
+    void anEarlyVolumeOrBassOutlivesTheStoredOne_data()
+    {
+        QTest::addColumn<bool>("volumeEarly");
+        QTest::addColumn<bool>("bassEarly");
+        QTest::newRow("volume") << true << false;
+        QTest::newRow("bass") << false << true;
+        QTest::newRow("both") << true << true;
+    }
+
+    void anEarlyVolumeOrBassOutlivesTheStoredOne()
+    {
+        QFETCH(bool, volumeEarly);
+        QFETCH(bool, bassEarly);
+        Loading f;
+        if (volumeEarly)
+            f.settings.setVolume(0.5);
+        if (bassEarly)
+            f.settings.setBass(7);
+        f.store.answer(Preferences{filesOf(QStringLiteral("b")), 0.4, 2});
+        QTRY_COMPARE_WITH_TIMEOUT(f.arrivals, 1, 10000);
+        const double volume = volumeEarly ? 0.5 : 0.4;
+        const int bass = bassEarly ? 7 : 2;
+        QCOMPARE(f.settings.volume(), volume);
+        QCOMPARE(f.settings.bass(), bass);
+        QCOMPARE(f.settings.likes().files(), filesOf(QStringLiteral("b")));
+        QCOMPARE(f.store.saves.size(), 1);
+        QCOMPARE(f.store.saves.last().volume, volume);
+        QCOMPARE(f.store.saves.last().bass, bass);
+    }
+
     // What is in force when the store cannot be read stays, early likes too.
     void anUnreadableStoreKeepsWhatIsInForce()
     {
