@@ -1,5 +1,7 @@
 #include "stream/HttpsPolicy.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QList>
@@ -18,14 +20,27 @@ QString hop(const QNetworkReply* reply)
 
 } // namespace
 
-QSslConfiguration HttpsPolicy::readTrust(const QString& caFile)
+QSslConfiguration HttpsPolicy::deploymentTrust(const QString& caFile)
 {
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    QList<QSslCertificate> trusted = QSslConfiguration::systemCaCertificates();
     if (!caFile.isEmpty())
-        trusted += QSslCertificate::fromPath(caFile);
-    tls.setCaCertificates(trusted);
+        tls.setCaCertificates(QSslCertificate::fromPath(caFile));
     return tls;
+}
+
+bool HttpsPolicy::issuerUnknown(const QList<QSslError>& errors)
+{
+    return !errors.isEmpty() && std::all_of(errors.cbegin(), errors.cend(), [](const QSslError& e) {
+        switch (e.error()) {
+        case QSslError::UnableToGetIssuerCertificate:
+        case QSslError::UnableToGetLocalIssuerCertificate:
+        case QSslError::UnableToVerifyFirstCertificate:
+        case QSslError::SelfSignedCertificateInChain:
+            return true;
+        default:
+            return false;
+        }
+    });
 }
 
 QString HttpsPolicy::trustProblem(const QString& caFile)

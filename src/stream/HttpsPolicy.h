@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QNetworkRequest>
 #include <QSslConfiguration>
+#include <QSslError>
 #include <QString>
 #include <QUrl>
 
@@ -18,10 +20,13 @@ class HttpsPolicy
 public:
     static constexpr int kMaxHops = 5;
 
-    // The system store and caFile (empty for none) as one configuration.
-    // Parsing the system store takes about half a second: call it on a
-    // worker.
-    static QSslConfiguration readTrust(const QString& caFile);
+    // What a deployment trusts first: its own CA alone when it names one
+    // (empty for none), else Qt's default, which looks up the system's roots
+    // one by one as handshakes need them.
+    static QSslConfiguration deploymentTrust(const QString& caFile);
+    // Whether a handshake failed only because no trusted root was found for
+    // the chain, which a wider store of roots could mend.
+    static bool issuerUnknown(const QList<QSslError>& errors);
     // Why caFile cannot serve as the deployment's CA, naming it; empty when
     // it can, or when there is none.
     static QString trustProblem(const QString& caFile);

@@ -98,11 +98,12 @@ void SongFetcher::request()
     m_visited = {m_location};
     m_accepted = false;
     m_finished = false;
-    m_certificateRefused = false;
+    m_certificateErrors.clear();
     connect(m_reply, &QNetworkReply::metaDataChanged, this, &SongFetcher::onMetaData);
     connect(m_reply, &QNetworkReply::redirected, this, &SongFetcher::onRedirected);
     connect(m_reply, &QNetworkReply::readyRead, this, &SongFetcher::pump);
-    connect(m_reply, &QNetworkReply::sslErrors, this, [this] { m_certificateRefused = true; });
+    connect(m_reply, &QNetworkReply::sslErrors, this,
+            [this](const QList<QSslError>& errors) { m_certificateErrors += errors; });
     connect(m_reply, &QNetworkReply::finished, this, [this] {
         m_finished = true;
         pump();
@@ -303,9 +304,17 @@ void SongFetcher::conclude()
                       .arg(m_total));
         return;
     }
-    if (HttpsPolicy::refusedHop(m_reply) || (m_certificateRefused && m_visited.size() > 1))
+    const bool certificateRefused = !m_certificateErrors.isEmpty();
+    if (HttpsPolicy::issuerUnknown(m_certificateErrors) && m_network.widenTrust()) {
+        qCInfo(lcReader).noquote() << m_reply->url().host()
+                                   << "is not vouched for by the deployment's CA: trusting the "
+                                      "system's certificates too";
+        request();
+        return;
+    }
+    if (HttpsPolicy::refusedHop(m_reply) || (certificateRefused && m_visited.size() > 1))
         fail(Failure::Refused, HttpsPolicy::failure(m_reply));
-    else if (m_certificateRefused)
+    else if (certificateRefused)
         fail(Failure::Untrusted, HttpsPolicy::failure(m_reply));
     else
         tryFailed(HttpsPolicy::failure(m_reply));

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QObject>
+#include <QSslError>
 #include <QTimer>
 #include <QUrl>
 
@@ -104,7 +105,7 @@ private:
     qint64 m_skip = 0;   // bytes before the place, read through and dropped
     bool m_accepted = false;
     bool m_finished = false;
-    bool m_certificateRefused = false;
+    QList<QSslError> m_certificateErrors;
 
     // The song as its host first described it.
     qint64 m_total = -1;

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QSslCertificate>
 #include <QTest>
 
 #include <atomic>
@@ -257,6 +258,53 @@ private slots:
         QVERIFY(blocked);
         QVERIFY(!opened);
         QVERIFY(delayMs < 100);
+    }
+
+    // A host that only the system's roots vouch for is reached, the system's
+    // store read once for it; one that nothing vouches for fails as untrusted;
+    // a host of the deployment's own CA never costs the store's parsing.
+    void theSystemStoreIsReadOnlyWhenAChainNeedsIt_data()
+    {
+        QTest::addColumn<QString>("certificate");
+        QTest::addColumn<bool>("systemVouches");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<int>("storeReads");
+        const int untrusted = int(SongFetcher::Failure::Untrusted);
+        QTest::newRow("the deployment's own") << "server" << true << kWhole << 0;
+        QTest::newRow("the system's") << "untrusted" << true << kWhole << 1;
+        QTest::newRow("nobody's") << "untrusted" << false << untrusted << 1;
+    }
+
+    void theSystemStoreIsReadOnlyWhenAChainNeedsIt()
+    {
+        QFETCH(QString, certificate);
+        QFETCH(bool, systemVouches);
+        QFETCH(int, outcome);
+        QFETCH(int, storeReads);
+        SongServer server(mediaPath(QStringLiteral("test/songs")), certificate);
+        QVERIFY(server.start());
+        std::atomic<int> reads = 0;
+        StreamNetwork network(SongServer::caFile(), [&] {
+            ++reads;
+            return systemVouches ? QSslCertificate::fromPath(
+                                       mediaPath(QStringLiteral("demo/tls/untrusted-ca.pem")))
+                                 : QList<QSslCertificate>();
+        });
+        const QString song = QStringLiteral("short-a.mp3");
+        for (int k = 0; k < 2; ++k) {
+            SongReader reader(network, QUrl(server.url(song)));
+            QSignalSpy failures(&reader, &SongReader::failed);
+            Consumer consumer(reader.buffer());
+            QTRY_VERIFY_WITH_TIMEOUT(consumer.done(), 20000);
+            if (outcome == kWhole) {
+                QVERIFY(consumer.bytes() == contentsOf(song));
+            } else {
+                QTRY_COMPARE(failures.size(), 1);
+                QCOMPARE(failures.first().first().value<SongFetcher::Failure>(),
+                         SongFetcher::Failure(outcome));
+            }
+        }
+        QCOMPARE(reads.load(), storeReads);
     }
 
     // A body without end fills the window and no more: what is not read
