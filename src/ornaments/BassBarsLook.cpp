@@ -2,7 +2,11 @@
 
 #include "theme/Theme.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QVariant>
+
+#include <initializer_list>
 
 namespace {
 
@@ -10,6 +14,18 @@ QColor role(const char* name)
 {
     static const Theme theme;
     return theme.property(name).value<QColor>();
+}
+
+// The colour the layers come to, each painted over the last on the backdrop.
+QColor blended(const QColor& backdrop, std::initializer_list<QColor> layers)
+{
+    QImage pixel(1, 1, QImage::Format_RGB32);
+    pixel.fill(backdrop);
+    QPainter painter(&pixel);
+    for (const QColor& layer : layers)
+        painter.fillRect(QRect(0, 0, 1, 1), layer);
+    painter.end();
+    return pixel.pixelColor(0, 0);
 }
 
 } // namespace
@@ -35,4 +51,16 @@ QColor BassBarsLook::fill(int bar, int level)
 QColor BassBarsLook::border(int bar, int level)
 {
     return Theme::tint(role(isLit(bar, level) ? "accent" : "rule"), 0.5);
+}
+
+QColor BassBarsLook::shownFill(int bar, int level, const QColor& backdrop)
+{
+    return blended(backdrop, {fill(bar, level)});
+}
+
+QColor BassBarsLook::shownBorder(int bar, int level, const QColor& backdrop, double strength)
+{
+    QColor shade = border(bar, level);
+    shade.setAlphaF(float(shade.alphaF() * strength));
+    return blended(backdrop, {fill(bar, level), shade});
 }

@@ -8,6 +8,12 @@
 
 // How each of the ten bass bars looks at a level. The bars keep no state:
 // every rebuild asks again with the holder's level.
+//
+// A bar is a translucent fill under a translucent hairline border. On the
+// opaque surface the bars stand on, both come to opaque colours, blended here
+// as the raster engine blends them on screen: each bar is then drawn as one
+// opaque rectangle with its border, half the scene-graph nodes of a fill and
+// a border laid over it, and hides what lies under it from the renderer.
 class BassBarsLook : public QObject
 {
     Q_OBJECT
@@ -29,4 +35,9 @@ public:
     Q_INVOKABLE static double litFillOpacity(int bar);
     Q_INVOKABLE static QColor fill(int bar, int level);
     Q_INVOKABLE static QColor border(int bar, int level);
+    // The fill, and the border at that share of its strength, as they show
+    // over the opaque backdrop.
+    Q_INVOKABLE static QColor shownFill(int bar, int level, const QColor& backdrop);
+    Q_INVOKABLE static QColor shownBorder(int bar, int level, const QColor& backdrop,
+                                          double strength);
 };

@@ -16,6 +16,9 @@ T.Slider {
     // Each bar with its side spaces; the strip's width whether shown or not.
     readonly property int slotWidth: 7
     readonly property int stripWidth: BassBarsLook.barCount * slotWidth
+    // The opaque surface the bars stand on.
+    property color backdrop: Theme.playerBarSurface
+    readonly property real hairline: Math.max(0.5, 1 / Screen.devicePixelRatio)
     // The names Qt's accessibility layer reads a slider's range by.
     readonly property int minimumValue: from
     readonly property int maximumValue: to
@@ -54,61 +57,51 @@ T.Slider {
         onStepped: step => root.stepBy(step)
     }
 
-    contentItem: Row {
+    contentItem: Item {
         visible: root.shown
 
         Repeater {
             model: BassBarsLook.barCount
 
-            // Each click area takes the bar with its side spaces, so the
-            // strip has no dead pixels between bars, and the slider beneath
-            // never sees a press.
-            delegate: Item {
-                id: slot
+            // A bar stands 1 in from its 7-wide slot's left edge.
+            delegate: Rectangle {
+                id: bar
 
                 required property int index
-                readonly property int bar: index + 1
+                readonly property int number: index + 1
 
-                width: root.slotWidth
+                x: index * root.slotWidth + 1
+                width: 5
                 height: 14
+                color: BassBarsLook.shownFill(number, root.level, root.backdrop)
+                // A half-pixel border, drawn on all four sides: one whole
+                // device pixel at the half strength it would blend to, or
+                // where a device pixel is that thin, the half pixel itself.
+                border.width: root.hairline
+                border.color: BassBarsLook.shownBorder(number, root.level, root.backdrop,
+                                                       0.5 / root.hairline)
 
-                Rectangle {
-                    x: 1
-                    width: 5
-                    height: 14
-                    color: BassBarsLook.fill(slot.bar, root.level)
-
-                    Behavior on color {
-                        ColorAnimation {
-                            duration: BassBarsLook.transitionMs
-                        }
-                    }
-
-                    // A half-pixel border, drawn on all four sides: one whole
-                    // device pixel at the half strength it would blend to, or
-                    // where a device pixel is that thin, the half pixel itself.
-                    Rectangle {
-                        readonly property real hairline: Math.max(0.5, 1 / root.Screen.devicePixelRatio)
-                        readonly property color shade: BassBarsLook.border(slot.bar, root.level)
-
-                        anchors.fill: parent
-                        color: "transparent"
-                        border.width: hairline
-                        border.color: Qt.rgba(shade.r, shade.g, shade.b, shade.a * 0.5 / hairline)
-
-                        Behavior on border.color {
-                            ColorAnimation {
-                                duration: BassBarsLook.transitionMs
-                            }
-                        }
+                Behavior on color {
+                    ColorAnimation {
+                        duration: BassBarsLook.transitionMs
                     }
                 }
-
-                MouseArea {
-                    anchors.fill: parent
-                    cursorShape: Qt.PointingHandCursor
-                    onClicked: root.changed(slot.bar)
+                Behavior on border.color {
+                    ColorAnimation {
+                        duration: BassBarsLook.transitionMs
+                    }
                 }
+            }
+        }
+
+        // Each bar takes its slot with the side spaces, so the strip has no
+        // dead pixels between bars, and the slider beneath never sees a press.
+        MouseArea {
+            anchors.fill: parent
+            cursorShape: Qt.PointingHandCursor
+            onClicked: mouse => {
+                const slot = Math.floor(mouse.x / root.slotWidth);
+                root.changed(Math.max(0, Math.min(BassBarsLook.barCount - 1, slot)) + 1);
             }
         }
     }

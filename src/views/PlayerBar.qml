@@ -11,12 +11,14 @@ Rectangle {
 
     color: Theme.playerBarSurface
 
-    // Position reports are drawn with the ornaments' next frame, a drag at once.
+    // Position reports are drawn with the ornaments' next frame, a drag at once,
+    // and only those that move the fill by a whole pixel.
     FramePaced {
         id: pacedSeek
 
         value: bar.screenState.seekValue
         immediate: bar.screenState.dragging
+        steps: seek.trackWidth
     }
 
     FramePaced {
@@ -27,6 +29,8 @@ Rectangle {
     }
 
     ThinSlider {
+        id: seek
+
         objectName: "seekSlider"
         Accessible.name: "Position"
         z: 1

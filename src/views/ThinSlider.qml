@@ -29,8 +29,8 @@ T.Slider {
 
     // Whole pixels: a position report that moves the fill by less than a
     // pixel then changes nothing on screen and costs no frame.
-    readonly property real filled: Math.round((width - 2 * thumbRadius)
-                                              * Math.max(0, Math.min(1, level)))
+    readonly property real trackWidth: width - 2 * thumbRadius
+    readonly property real filled: Math.round(trackWidth * Math.max(0, Math.min(1, level)))
 
     // The value under the pointer, and whether the press has been reported.
     property real pointerValue
@@ -99,7 +99,7 @@ T.Slider {
     background: Item {
         Rectangle {
             x: slider.thumbRadius
-            width: slider.width - 2 * slider.thumbRadius
+            width: slider.trackWidth
             height: 2
             anchors.verticalCenter: parent.verticalCenter
             color: slider.restColor

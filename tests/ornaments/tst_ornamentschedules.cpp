@@ -1,13 +1,13 @@
 // The ornaments' timing and looks, driven by a clock that a test moves.
 #include "FakeClock.h"
 
+#include "app/ScreenExposure.h"
 #include "ornaments/BassBarsLook.h"
 #include "ornaments/EqBarsState.h"
 #include "ornaments/FramePaced.h"
 #include "ornaments/FrameTicker.h"
 #include "ornaments/GlitchLogoState.h"
 #include "ornaments/RecDotState.h"
-#include "app/ScreenExposure.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -592,6 +592,55 @@ private slots:
         ScreenExposure::instance().setShown(true);
         QCOMPARE(shown.count(), 1);
         QCOMPARE(paced.shown(), QVariant(3));
+    }
+
+    // With steps, only a move to another step (a pixel of the track) is
+    // passed on; the value passed is the exact one of that moment.
+    void pacedValuePassesOnlyAMoveToAnotherStep_data()
+    {
+        QTest::addColumn<QVariant>("next");
+        QTest::addColumn<QVariant>("shownAfter");
+        QTest::newRow("within the step") << QVariant(0.504) << QVariant(0.5);
+        QTest::newRow("just below, same step") << QVariant(0.496) << QVariant(0.5);
+        QTest::newRow("the next step") << QVariant(0.506) << QVariant(0.506);
+        QTest::newRow("far away") << QVariant(0.9) << QVariant(0.9);
+        QTest::newRow("not a number")
+            << QVariant(QStringLiteral("x")) << QVariant(QStringLiteral("x"));
+    }
+
+    void pacedValuePassesOnlyAMoveToAnotherStep()
+    {
+        QFETCH(QVariant, next);
+        QFETCH(QVariant, shownAfter);
+        FramePaced paced;
+        paced.setSteps(100);
+        paced.setValue(0.5);
+        QSignalSpy shown(&paced, &FramePaced::shownChanged);
+        paced.setValue(next);
+        QCOMPARE(paced.value(), next);
+        QTest::qWait(3 * FrameTicker::kFrameIntervalMs);
+        QCOMPARE(paced.shown(), shownAfter);
+        QCOMPARE(shown.count(), shownAfter == QVariant(0.5) ? 0 : 1);
+    }
+
+    // A value held back within its step goes out once the steps change
+    // under it (the track was resized), and a move back to the shown step
+    // before the frame sends nothing.
+    void pacedValueFollowsItsSteps()
+    {
+        FramePaced paced;
+        paced.setSteps(100);
+        paced.setValue(0.5);
+        paced.setValue(0.504);
+        QSignalSpy shown(&paced, &FramePaced::shownChanged);
+        paced.setSteps(1000);
+        QCOMPARE(shown.count(), 1);
+        QCOMPARE(paced.shown(), QVariant(0.504));
+        paced.setValue(0.6);
+        paced.setValue(0.5041);
+        QTest::qWait(3 * FrameTicker::kFrameIntervalMs);
+        QCOMPARE(shown.count(), 1);
+        QCOMPARE(paced.shown(), QVariant(0.504));
     }
 
     void pacedValueWaitsNoLongerOnceImmediate()

@@ -61,6 +61,56 @@ Window {
         level: 4
         onChanged: bar => heard = bar
     }
+    // Lit and unlit bars on their surface, beside the look they stand for:
+    // a translucent fill under a translucent hairline border.
+    Rectangle {
+        x: 300
+        y: 60
+        width: 170
+        height: 24
+        color: Theme.playerBarSurface
+
+        BassBars {
+            objectName: "litBars"
+            x: 5
+            y: 5
+            level: 5
+        }
+        Row {
+            objectName: "lookOfBars"
+            x: 90
+            y: 5
+
+            Repeater {
+                model: BassBarsLook.barCount
+
+                delegate: Item {
+                    id: slot
+
+                    required property int index
+
+                    width: 7
+                    height: 14
+
+                    Rectangle {
+                        x: 1
+                        width: 5
+                        height: 14
+                        color: BassBarsLook.fill(slot.index + 1, 5)
+
+                        Rectangle {
+                            readonly property color shade: BassBarsLook.border(slot.index + 1, 5)
+
+                            anchors.fill: parent
+                            color: "transparent"
+                            border.width: 1
+                            border.color: Qt.rgba(shade.r, shade.g, shade.b, shade.a * 0.5)
+                        }
+                    }
+                }
+            }
+        }
+    }
 }
 )";
 
@@ -184,6 +234,21 @@ private slots:
         QTest::mouseClick(m_window, Qt::LeftButton, {}, QPoint(kStripX - 1, kStripY + 7));
         QTest::mouseClick(m_window, Qt::LeftButton, {}, QPoint(kStripX + 70, kStripY + 7));
         QCOMPARE(reports.count(), 0);
+    }
+
+    // Drawn opaque, one rectangle each, the bars show on their surface
+    // exactly as their translucent layers do.
+    void bassBarsShowAsTheirTranslucentLayers()
+    {
+        auto* bars = m_window->findChild<QQuickItem*>(QStringLiteral("litBars"));
+        auto* look = m_window->findChild<QQuickItem*>(QStringLiteral("lookOfBars"));
+        QVERIFY(bars && look);
+        QCOMPARE(look->size(), bars->size());
+        const QImage picture = m_window->grabWindow();
+        const auto area = [](const QQuickItem* item) {
+            return item->mapRectToScene(item->boundingRect()).toAlignedRect();
+        };
+        QCOMPARE(picture.copy(area(bars)), picture.copy(area(look)));
     }
 
     void barStripStandsTheBarsOnTheRowsBottom_data()
