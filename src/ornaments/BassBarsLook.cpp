@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QVariant>
 
+#include <algorithm>
+#include <cmath>
 #include <initializer_list>
 
 namespace {
@@ -63,4 +65,9 @@ QColor BassBarsLook::shownBorder(int bar, int level, const QColor& backdrop, dou
     QColor shade = border(bar, level);
     shade.setAlphaF(float(shade.alphaF() * strength));
     return blended(backdrop, {fill(bar, level), shade});
+}
+
+int BassBarsLook::barAt(double x, int slotWidth)
+{
+    return std::clamp(int(std::floor(x / slotWidth)) + 1, 1, barCount());
 }

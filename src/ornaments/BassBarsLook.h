@@ -40,4 +40,7 @@ public:
     Q_INVOKABLE static QColor shownFill(int bar, int level, const QColor& backdrop);
     Q_INVOKABLE static QColor shownBorder(int bar, int level, const QColor& backdrop,
                                           double strength);
+    // The bar a press x pixels into the strip picks, each bar taking its
+    // slot with the side spaces; a press past either end picks the end bar.
+    Q_INVOKABLE static int barAt(double x, int slotWidth);
 };

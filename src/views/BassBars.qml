@@ -99,10 +99,7 @@ T.Slider {
         MouseArea {
             anchors.fill: parent
             cursorShape: Qt.PointingHandCursor
-            onClicked: mouse => {
-                const slot = Math.floor(mouse.x / root.slotWidth);
-                root.changed(Math.max(0, Math.min(BassBarsLook.barCount - 1, slot)) + 1);
-            }
+            onClicked: mouse => root.changed(BassBarsLook.barAt(mouse.x, root.slotWidth))
         }
     }
 

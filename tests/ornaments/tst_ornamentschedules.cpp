@@ -481,6 +481,27 @@ private slots:
         QTest::newRow("level 10") << 10 << QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
     }
 
+    // A press anywhere in a bar's 7-wide slot picks that bar; none is lost
+    // between bars or just past the strip's ends.
+    void aPressPicksTheBarOfItsSlot_data()
+    {
+        QTest::addColumn<double>("x");
+        QTest::addColumn<int>("bar");
+        QTest::newRow("first pixel") << 0.0 << 1;
+        QTest::newRow("the first bar's right space") << 6.9 << 1;
+        QTest::newRow("the second slot") << 7.0 << 2;
+        QTest::newRow("the last pixel") << 69.5 << 10;
+        QTest::newRow("left of the strip") << -0.5 << 1;
+        QTest::newRow("right of the strip") << 70.0 << 10;
+    }
+
+    void aPressPicksTheBarOfItsSlot()
+    {
+        QFETCH(double, x);
+        QFETCH(int, bar);
+        QCOMPARE(BassBarsLook::barAt(x, 7), bar);
+    }
+
     void bassBarsLightUpToTheLevel()
     {
         QFETCH(int, level);
