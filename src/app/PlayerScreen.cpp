@@ -2,6 +2,7 @@
 
 #include "app/SceneGraph.h"
 #include "app/ScreenExposure.h"
+#include "ornaments/FrameTicker.h"
 #include "state/PlayerScreenState.h"
 #include "theme/Theme.h"
 
@@ -33,18 +34,25 @@ PlayerScreen::PlayerScreen(PlayerScreenState& state)
         // and the engine's reports come in batches. Seen again, the engine's
         // held reports and then the slider and the label catch up before the
         // ornaments' catch-up frame, so the first frame back shows the present.
+        // In sight, the reports wait for the frame that shows them.
         ScreenExposure& exposure = ScreenExposure::instance();
         exposure.watch(m_window);
         const auto follow = [&state](bool shown) {
-            state.player()->setBatchedReports(!shown);
+            using enum AudioEngine::ReportPace;
+            state.player()->setReportPace(shown ? PerFrame : Batched);
             state.setScreenShown(shown);
         };
+        FrameTicker::setFrameStart([engine = QPointer(state.player())] {
+            if (engine)
+                engine->deliverReports();
+        });
         QObject::connect(&exposure, &ScreenExposure::aboutToShow, &state,
                          [follow] { follow(true); });
         QObject::connect(&exposure, &ScreenExposure::shownChanged, &state, [follow](bool shown) {
             if (!shown)
                 follow(false);
         });
+        follow(exposure.shown());
         // After the first frame, so that it does not compete with start-up.
         QObject::connect(m_window, &QQuickWindow::frameSwapped, &state,
                          &PlayerScreenState::prepareSearch, Qt::SingleShotConnection);

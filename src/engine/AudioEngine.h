@@ -48,10 +48,21 @@ public:
     // the engine does follow it, the end is reported as completed true with
     // joined() true: the next item then already plays and needs no opening.
     virtual void setNext(const QString& url) = 0;
-    // Nobody sees the screen: reports may come in batches, each up to a
-    // quarter of a second late, the position as it stands then. The answer
-    // to anything asked meanwhile still comes at once.
-    virtual void setBatchedReports(bool batched) { Q_UNUSED(batched); }
+    // How soon reports come. AtOnce: as the engine learns them. PerFrame: a
+    // screen shows them, so they wait for its next frame, which calls
+    // deliverReports(). Batched: nobody sees the screen; they come in batches,
+    // up to half a second late, the position as it stands then. In every pace
+    // the answer to anything asked comes at once, and so do the last moments
+    // of a song.
+    enum class ReportPace
+    {
+        AtOnce,
+        PerFrame,
+        Batched,
+    };
+    virtual void setReportPace(ReportPace pace) { Q_UNUSED(pace); }
+    // A frame of the screen starts: the reports held for it come now.
+    virtual void deliverReports() {}
 
     bool playing() const { return m_playing; }
     bool completed() const { return m_completed; }

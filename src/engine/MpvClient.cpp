@@ -75,6 +75,9 @@ constexpr Option kOptions[] = {
 // Each batch costs the GUI thread a few hundred microseconds whatever it
 // holds, mostly libmpv's locking and the event loop's.
 constexpr int kBatchMs = 500;
+// In sight, the screen's frames hand the held events over; this long only if
+// no frame comes (paused, the frames are 133 ms apart).
+constexpr int kFrameHoldMs = 150;
 
 const MpvApi& api = MpvLibrary::api();
 
@@ -90,7 +93,6 @@ MpvClient::MpvClient(std::function<void(const mpv_event&)> events, QObject* pare
     : QObject(parent), m_events(std::move(events))
 {
     m_wakeupHold.setSingleShot(true);
-    m_wakeupHold.setInterval(kBatchMs);
     connect(&m_wakeupHold, &QTimer::timeout, this, &MpvClient::drain);
 }
 
@@ -138,6 +140,7 @@ void MpvClient::onWakeup(void* self)
 {
     // Called on a libmpv thread: only hand over to the GUI thread, once.
     auto* client = static_cast<MpvClient*>(self);
+    client->m_woken = true;
     if (!client->m_wakePending.exchange(true))
         QMetaObject::invokeMethod(client, &MpvClient::drain, Qt::QueuedConnection);
 }
@@ -145,6 +148,7 @@ void MpvClient::onWakeup(void* self)
 void MpvClient::drain()
 {
     m_wakePending = false;
+    m_woken = false;
     if (!m_mpv)
         return;
     bool handled = false;
@@ -180,18 +184,21 @@ void MpvClient::drain()
     holdWakeups(handled);
 }
 
-// Unseen, a playing song would wake the GUI thread some thirty times a
-// second for positions nobody reads. After a batch, wakeups are not posted
-// until the hold ends; a drain that finds nothing lets the next one through
-// at once, so a paused player sleeps.
+// A playing song wakes libmpv's client some twenty times a second. Unseen,
+// those are positions nobody reads; in sight, each would be a wake-up of the
+// GUI thread of its own beside the frame's. After a batch, wakeups are not
+// posted until the hold ends, or in sight until the next frame starts; a
+// drain that finds nothing lets the next one through at once, so a paused
+// player sleeps.
 void MpvClient::holdWakeups(bool handled)
 {
+    using enum AudioEngine::ReportPace;
     const bool asked = m_askedAt >= 0 && monotonicMs() - m_askedAt < kBatchMs;
     const bool live = m_live && m_live();
-    if (m_wakeupHold.isActive() || (m_batched && handled && !asked && !live)) {
+    if (m_wakeupHold.isActive() || (m_pace != AtOnce && handled && !asked && !live)) {
         m_wakePending = true;
         if (!m_wakeupHold.isActive())
-            m_wakeupHold.start();
+            m_wakeupHold.start(m_pace == Batched ? kBatchMs : kFrameHoldMs);
     }
 }
 
@@ -204,11 +211,19 @@ void MpvClient::releaseWakeups()
     QMetaObject::invokeMethod(this, &MpvClient::drain, Qt::QueuedConnection);
 }
 
-void MpvClient::setBatched(bool batched)
+void MpvClient::setPace(AudioEngine::ReportPace pace)
 {
-    m_batched = batched;
+    m_pace = pace;
     // Seen again: the first frame shows what libmpv says now.
-    if (!batched && m_wakeupHold.isActive()) {
+    if (pace != AudioEngine::ReportPace::Batched && m_wakeupHold.isActive()) {
+        m_wakeupHold.stop();
+        drain();
+    }
+}
+
+void MpvClient::deliverHeld()
+{
+    if (m_pace == AudioEngine::ReportPace::PerFrame && m_wakeupHold.isActive() && m_woken) {
         m_wakeupHold.stop();
         drain();
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/AudioEngine.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QObject>
@@ -51,12 +53,15 @@ public:
     void setDouble(const char* name, double value);
     void setText(const char* name, const QByteArray& text, Done done);
 
-    // Unseen, events may wait for the next batch; live() says when they may
-    // not (the end of a song, which is acted on as it comes).
-    void setBatched(bool batched);
+    // Shown, events wait for the screen's next frame (deliverHeld()); unseen,
+    // for the next batch. live() says when they may not (the end of a song,
+    // which is acted on as it comes).
+    void setPace(AudioEngine::ReportPace pace);
     void setLive(std::function<bool()> live) { m_live = std::move(live); }
     // The listener asked for something: its answer and echo come at once.
     void asked();
+    // A frame starts: the events held for it are handled now.
+    void deliverHeld();
 
 private:
     struct HandleDeleter
@@ -75,7 +80,9 @@ private:
     std::function<bool()> m_live;
     std::unique_ptr<mpv_handle, HandleDeleter> m_mpv;
     std::atomic<bool> m_wakePending{false};
-    bool m_batched = false;
+    // libmpv has woken since the last drain, posted or held.
+    std::atomic<bool> m_woken{false};
+    AudioEngine::ReportPace m_pace = AudioEngine::ReportPace::AtOnce;
     QTimer m_wakeupHold;
     qint64 m_askedAt = -1;
     QHash<quint64, Reply> m_replies;

@@ -138,9 +138,14 @@ MpvEngine::~MpvEngine()
     m_client.stop();
 }
 
-void MpvEngine::setBatchedReports(bool batched)
+void MpvEngine::setReportPace(ReportPace pace)
 {
-    m_client.setBatched(batched);
+    m_client.setPace(pace);
+}
+
+void MpvEngine::deliverReports()
+{
+    m_client.deliverHeld();
 }
 
 void MpvEngine::handle(const mpv_event& event)

@@ -52,7 +52,8 @@ public:
     static QString bassFilter(int level);
     void setEngineProperty(const QString& name, const QString& value, Done done = {});
     void setNext(const QString& url) override;
-    void setBatchedReports(bool batched) override;
+    void setReportPace(ReportPace pace) override;
+    void deliverReports() override;
 
 private:
     // An operation asked while an item is loading, sent once it has loaded.

@@ -12,6 +12,7 @@
 namespace {
 
 FrameTicker::Source chosenSource = FrameTicker::Source::Pulse;
+std::function<void()> frameStart;
 
 // The running tickers, called together on each frame of the chosen source.
 // While the window cannot be seen no frame runs: the tickers stay running and
@@ -109,6 +110,8 @@ private:
 
     void runFrame(bool pulsed)
     {
+        if (frameStart)
+            frameStart();
         // A ticker may stop itself, or another, while its frame runs.
         const QList<FrameTicker*> running = tickers;
         if (pulsed)
@@ -146,6 +149,11 @@ void FrameTicker::setSource(Source source)
 FrameTicker::Source FrameTicker::source()
 {
     return chosenSource;
+}
+
+void FrameTicker::setFrameStart(std::function<void()> start)
+{
+    frameStart = std::move(start);
 }
 
 void FrameTicker::start()

@@ -35,6 +35,10 @@ public:
     // Chosen once at start-up, with the renderer, before any ticker runs.
     static void setSource(Source source);
     static Source source();
+    // Runs as each frame starts, before the tickers: what the engine reported
+    // since the last frame is handed over in the frame's own wake-up. One at a
+    // time; empty for none.
+    static void setFrameStart(std::function<void()> start);
 
     void start();
     void stop();

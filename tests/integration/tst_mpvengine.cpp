@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 namespace {
@@ -441,7 +442,7 @@ private slots:
                                {QStringLiteral("--away-after"), QStringLiteral("1000")});
         QVERIFY(slow.start());
         auto engine = makeEngine();
-        engine->setBatchedReports(true);
+        engine->setReportPace(AudioEngine::ReportPace::Batched);
         QSignalSpy positions(engine.get(), &AudioEngine::positionChanged);
         engine->open(
             slowHost ? slow.url(QStringLiteral("away-refusing"), kLong) : server.url(kLong), true);
@@ -458,7 +459,7 @@ private slots:
         // A fresh engine: the teardown of a stream cut mid-way can trail in
         // after the next song has started and spoil its join.
         engine = makeEngine();
-        engine->setBatchedReports(true);
+        engine->setReportPace(AudioEngine::ReportPace::Batched);
         QList<bool> ends;
         QElapsedTimer clock;
         clock.start();
@@ -484,6 +485,45 @@ private slots:
         QVERIFY(reportedAt.size() >= 3);
         const qint64 lastThree = endedAt - reportedAt.at(reportedAt.size() - 3);
         QVERIFY2(lastThree < 300, qPrintable(QString::number(lastThree)));
+    }
+
+    // In sight, positions come as the screen's frames start, in the frames'
+    // own wake-ups; a pause asked between frames is echoed without one.
+    void reportsWaitForTheNextFrameInSight()
+    {
+        SongServer server;
+        QVERIFY(server.start());
+        auto engine = makeEngine();
+        engine->setReportPace(AudioEngine::ReportPace::PerFrame);
+        bool inFrame = false;
+        int withFrame = 0;
+        int between = 0;
+        connect(engine.get(), &AudioEngine::positionChanged, this,
+                [&] { ++(inFrame ? withFrame : between); });
+        QTimer frames;
+        connect(&frames, &QTimer::timeout, this, [&] {
+            inFrame = true;
+            engine->deliverReports();
+            inFrame = false;
+        });
+        frames.start(67);
+        engine->open(server.url(kLong), true);
+        QVERIFY(waitPlaying(*engine));
+        QTest::qWait(500);
+        withFrame = 0;
+        between = 0;
+        QTest::qWait(2000);
+        // A frame late by more than the hold lets one through between frames
+        // on a busy machine.
+        QVERIFY2(withFrame >= 10 && between <= withFrame / 5,
+                 qPrintable(QStringLiteral("%1 with a frame, %2 between").arg(withFrame).arg(between)));
+
+        frames.stop();
+        QElapsedTimer clock;
+        clock.start();
+        engine->pause();
+        QTRY_VERIFY(!engine->playing());
+        qInfo("pause echoed in %lld ms with no frame", clock.elapsed());
     }
 
     // A click during the fetch ahead, or a seek back from the end, leaves

@@ -20,7 +20,8 @@ public:
     void setVolume(double percent) override;
     void setBassBoost(int level, Done done = {}) override;
     void setNext(const QString& url) override;
-    void setBatchedReports(bool batched) override { batchedReports = batched; }
+    void setReportPace(ReportPace pace) override { reportPace = pace; }
+    void deliverReports() override { ++deliveries; }
 
     // Completes the oldest open (or bass request) still waiting.
     void finishOpen(bool ok = true);
@@ -36,7 +37,9 @@ public:
     QStringList calls;
     // Every next location announced, apart from the calls above.
     QStringList nexts;
-    bool batchedReports = false;
+    ReportPace reportPace = ReportPace::AtOnce;
+    // Frames that asked for the held reports.
+    int deliveries = 0;
     // Set by the destructor, so a test can see when the engine was released.
     // The destructor then reports playing changed and the song completed.
     static inline QStringList* releasedLog = nullptr;

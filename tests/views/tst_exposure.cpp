@@ -95,12 +95,16 @@ private slots:
         FrameTicker counter([&ticks] { ++ticks; });
         counter.start();
         QTRY_VERIFY(frames >= 5 && ticks >= 5);
+        // Each frame hands over what the engine held for it.
+        QCOMPARE(screen.engine->reportPace, AudioEngine::ReportPace::PerFrame);
+        QVERIFY(screen.engine->deliveries >= ticks);
 
         setMapped(window, false);
         QTRY_VERIFY(!window->isExposed());
-        QVERIFY(screen.engine->batchedReports);
+        QCOMPARE(screen.engine->reportPace, AudioEngine::ReportPace::Batched);
         frames = 0;
         ticks = 0;
+        const int deliveries = screen.engine->deliveries;
         QSignalSpy glows(logo, &GlitchLogoState::glowChanged);
         QSignalSpy glitches(logo, &GlitchLogoState::glitchChanged);
         QSignalSpy fades(dot, &RecDotState::dotOpacityChanged);
@@ -156,6 +160,7 @@ private slots:
         QCOMPARE(heights.count(), 0);
         QCOMPARE(seekValues.count(), 0);
         QCOMPARE(timeTexts.count(), 0);
+        QCOMPARE(screen.engine->deliveries, deliveries);
         qInfo("GUI thread while hidden, this test's own reports and waits included: "
               "%.1f ms of CPU in %.1f s",
               guiThreadMs() - cpuBefore, hidden.elapsed() / 1000.0);
@@ -185,7 +190,7 @@ private slots:
         setMapped(window, true);
         QTRY_VERIFY(window->isExposed());
         QTRY_VERIFY(!firstTime.isEmpty());
-        QVERIFY(!screen.engine->batchedReports);
+        QCOMPARE(screen.engine->reportPace, AudioEngine::ReportPace::PerFrame);
 
         QCOMPARE(firstTime, formatTime(position) + QStringLiteral(" / ") + formatTime(duration));
         QCOMPARE(firstTitle, screen.songs.at(song).title());
