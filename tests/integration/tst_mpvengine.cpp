@@ -497,9 +497,19 @@ private slots:
         engine->setReportPace(AudioEngine::ReportPace::PerFrame);
         bool inFrame = false;
         int withFrame = 0;
-        int between = 0;
-        connect(engine.get(), &AudioEngine::positionChanged, this,
-                [&] { ++(inFrame ? withFrame : between); });
+        // Between frames, sooner than the hold lets a report through when no
+        // frame comes: a late frame on a busy machine does not count.
+        int unheld = 0;
+        QElapsedTimer sinceFrameReport;
+        sinceFrameReport.start();
+        connect(engine.get(), &AudioEngine::positionChanged, this, [&] {
+            if (inFrame) {
+                ++withFrame;
+                sinceFrameReport.restart();
+            } else if (sinceFrameReport.elapsed() < 140) {
+                ++unheld;
+            }
+        });
         QTimer frames;
         connect(&frames, &QTimer::timeout, this, [&] {
             inFrame = true;
@@ -511,12 +521,11 @@ private slots:
         QVERIFY(waitPlaying(*engine));
         QTest::qWait(500);
         withFrame = 0;
-        between = 0;
+        unheld = 0;
         QTest::qWait(2000);
-        // A frame late by more than the hold lets one through between frames
-        // on a busy machine.
-        QVERIFY2(withFrame >= 10 && between <= withFrame / 5,
-                 qPrintable(QStringLiteral("%1 with a frame, %2 between").arg(withFrame).arg(between)));
+        // A batch that held no event lets the next one through at once.
+        QVERIFY2(withFrame >= 10 && unheld <= 2,
+                 qPrintable(QStringLiteral("%1 with a frame, %2 unheld").arg(withFrame).arg(unheld)));
 
         frames.stop();
         QElapsedTimer clock;
