@@ -49,11 +49,13 @@ T.Slider {
     implicitHeight: 2 * thumbRadius
 
     // The slider's own value follows the pointer while pressed and the holder
-    // otherwise, so that a screen reader reads what is shown.
+    // otherwise, so that a screen reader reads what is shown. It moves by whole
+    // spoken units, not with each pixel of the fill: a screen reader reads no
+    // finer, and each change is an event on the accessibility bus.
     Binding {
         target: slider
         property: "value"
-        value: Math.max(0, Math.min(1, slider.level)) * slider.to
+        value: Math.round(Math.max(0, Math.min(1, slider.level)) * slider.to)
         when: !slider.pressed
         restoreMode: Binding.RestoreNone
     }

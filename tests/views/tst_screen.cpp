@@ -182,8 +182,15 @@ private slots:
         QCOMPARE(read(u"volumeSlider"_s), (QList<double>{0, 100, 80}));
         QCOMPARE(read(u"seekSlider"_s), (QList<double>{0, 0, 0}));
         f.engine->reportDuration(225'000'000);
-        f.engine->reportPosition(83'000'000);
+        f.engine->reportPosition(83'400'000);
         QTRY_COMPARE(read(u"seekSlider"_s), (QList<double>{0, 225, 83}));
+        // The fill moves by pixels, the value a screen reader is told of by seconds.
+        QQuickItem* seek = f.find(u"seekSlider"_s);
+        QSignalSpy valueChanges(seek, SIGNAL(valueChanged()));
+        const double filled = seek->property("filled").toDouble();
+        f.engine->reportPosition(83'000'000);
+        QTRY_VERIFY(seek->property("filled").toDouble() != filled);
+        QCOMPARE(valueChanges.count(), 0);
         f.state->setVolume(0.35);
         QCOMPARE(read(u"volumeSlider"_s), (QList<double>{0, 100, 35}));
         QCOMPARE(read(u"bassBars"_s), (QList<double>{0, 10, 0}));
