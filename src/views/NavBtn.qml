@@ -17,9 +17,12 @@ FlatButton {
     ringOffset: 0
     implicitHeight: 40
 
+    // Both shapes are hidden while faded out: every shape in sight, even a
+    // transparent one, is visited on each frame the ornaments draw.
     background: Item {
         Rectangle {
             anchors.fill: parent
+            visible: color.a > 0
             color: button.active ? Theme.tint(Theme.accent, 0.06) : Theme.tint(Theme.accent, 0)
 
             Behavior on color {
@@ -30,10 +33,11 @@ FlatButton {
             }
         }
 
-        // Always there, so the texts never shift when it lights up.
+        // Its room is kept when faded out, so the texts never shift as it lights up.
         Rectangle {
             width: 2
             height: parent.height
+            visible: color.a > 0
             color: button.active ? Theme.accent : Theme.tint(Theme.accent, 0)
 
             Behavior on color {
