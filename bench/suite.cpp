@@ -124,7 +124,9 @@ QString figureText(std::optional<double> value, const QString& unit, const QStri
 {
     if (!value)
         return QStringLiteral("%1: not measured").arg(name);
-    return QStringLiteral("%1 %2 %3").arg(name, QString::number(*value, 'f', 1), unit);
+    // Fractions of a percent need their second decimal to be compared.
+    return QStringLiteral("%1 %2 %3")
+        .arg(name, QString::number(*value, 'f', *value < 10 ? 2 : 1), unit);
 }
 
 std::optional<double> lower(std::optional<double> a, std::optional<double> b)
@@ -208,40 +210,49 @@ int report(const QString& resultsPath, const QString& cataloguePath, const QStri
             QStringLiteral(" over %1 joins").arg(f.count(QStringLiteral("player.join"))),
         {});
 
+    // What a bare window fading one dot costs its GUI thread at the pace the
+    // ornaments move: the least any frame costs the software renderer. The
+    // shown figures are judged against it, measured in the same run.
+    const auto floorPlay = f.median(QStringLiteral("floor.gui.67"));
+    const auto floorIdle = f.median(QStringLiteral("floor.gui.133"));
+    const QString floor = QStringLiteral("bare window, one dot at %1 Hz");
+    const QString floorPlayText = figureText(floorPlay, percent, floor.arg(QStringLiteral("15")));
+    const QString floorIdleText = figureText(floorIdle, percent, floor.arg(QStringLiteral("7.5")));
+    const QString overFloor = QStringLiteral("1.3 × the bare window");
+
     const auto cpuPlay = f.median(QStringLiteral("player.cpu.play"));
     const auto mpvCpu = f.median(QStringLiteral("mpv.cpu.play"));
     const auto peerCpu = peer ? f.median(QStringLiteral("peer.cpu.play")) : std::nullopt;
-    QString cpuReference = figureText(mpvCpu, percent, QStringLiteral("mpv")) +
-                           QStringLiteral(" (") +
-                           ratioText(cpuPlay, mpvCpu, QStringLiteral("mpv")) + QLatin1Char(')');
+    QString cpuReference =
+        figureText(mpvCpu, percent, QStringLiteral("mpv")) + QStringLiteral(" (") +
+        ratioText(cpuPlay, mpvCpu, QStringLiteral("mpv")) + QStringLiteral("); ") + floorPlayText;
     if (peer)
         cpuReference += QStringLiteral("; ") + figureText(peerCpu, percent, peerName);
+    // mpv's own work, plus what drawing costs at the floor's pace, plus a little.
+    const auto playLimit =
+        mpvCpu && floorPlay ? std::optional(*mpvCpu + 1.3 * *floorPlay + 0.3) : std::nullopt;
     table.addAtMost(QStringLiteral("CPU playing, shown (one core)"), cpuPlay, percent,
-                    lower(peerCpu, scaled(mpvCpu, 1.3)), cpuReference,
-                    QStringLiteral("1.3 × mpv and the lightest GUI peer"));
+                    lower(peerCpu, playLimit), cpuReference,
+                    QStringLiteral("mpv + 1.3 × the bare window + 0.3 %") +
+                        (peer ? QStringLiteral(", and the lightest GUI peer") : QString()));
     const auto cpuHidden = f.median(QStringLiteral("player.cpu.play-hidden"));
     table.addAtMost(QStringLiteral("CPU playing, hidden (one core)"), cpuHidden, percent,
                     scaled(mpvCpu, 0.75), ratioText(cpuHidden, mpvCpu, QStringLiteral("mpv")),
                     QStringLiteral("0.75 × mpv"));
     const auto cpuIdle = f.median(QStringLiteral("player.cpu.idle"));
-    table.addAtMost(QStringLiteral("CPU paused, shown (one core)"), cpuIdle, percent, 0.3, {}, {});
+    table.addInfo(QStringLiteral("CPU paused, shown (one core)"), cpuIdle, percent, floorIdleText);
     table.addAtMost(QStringLiteral("CPU paused, hidden (one core)"),
                     f.median(QStringLiteral("player.cpu.idle-hidden")), percent, 0.05, {}, {});
     // The GUI thread alone: other programs on the machine disturb it less.
     const QString gui = QStringLiteral("GUI thread ");
-    // What a bare window fading one dot costs its GUI thread at the pace the
-    // ornaments move: the least any frame costs the software renderer.
-    const QString floor = QStringLiteral("bare window, one dot at %1 Hz");
-    table.addInfo(gui + QStringLiteral("playing, shown"),
-                  f.median(QStringLiteral("player.gui.play")), percent,
-                  figureText(f.median(QStringLiteral("floor.gui.67")), percent,
-                             floor.arg(QStringLiteral("15"))));
+    table.addAtMost(gui + QStringLiteral("playing, shown"),
+                    f.median(QStringLiteral("player.gui.play")), percent, scaled(floorPlay, 1.3),
+                    floorPlayText, overFloor);
     table.addAtMost(gui + QStringLiteral("playing, hidden"),
                     f.median(QStringLiteral("player.gui.play-hidden")), percent, 0.1, {}, {});
-    table.addInfo(gui + QStringLiteral("paused, shown"),
-                  f.median(QStringLiteral("player.gui.idle")), percent,
-                  figureText(f.median(QStringLiteral("floor.gui.133")), percent,
-                             floor.arg(QStringLiteral("7.5"))));
+    table.addAtMost(gui + QStringLiteral("paused, shown"),
+                    f.median(QStringLiteral("player.gui.idle")), percent, scaled(floorIdle, 1.3),
+                    floorIdleText, overFloor);
     table.addInfo(gui + QStringLiteral("paused, hidden"),
                   f.median(QStringLiteral("player.gui.idle-hidden")), percent, {});
     // Measured without a window: the engine and the state alone, so at most
