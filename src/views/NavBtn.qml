@@ -17,35 +17,19 @@ FlatButton {
     ringOffset: 0
     implicitHeight: 40
 
-    // Both shapes are hidden while faded out: every shape in sight, even a
-    // transparent one, is visited on each frame the ornaments draw.
     background: Item {
-        Rectangle {
+        FadingShape {
             anchors.fill: parent
-            visible: color.a > 0
+            duration: 120
             color: button.active ? Theme.tint(Theme.accent, 0.06) : Theme.tint(Theme.accent, 0)
-
-            Behavior on color {
-                ColorAnimation {
-                    duration: 120
-                    easing.type: Easing.Linear
-                }
-            }
         }
 
         // Its room is kept when faded out, so the texts never shift as it lights up.
-        Rectangle {
+        FadingShape {
             width: 2
             height: parent.height
-            visible: color.a > 0
+            duration: 120
             color: button.active ? Theme.accent : Theme.tint(Theme.accent, 0)
-
-            Behavior on color {
-                ColorAnimation {
-                    duration: 120
-                    easing.type: Easing.Linear
-                }
-            }
         }
     }
 

@@ -63,21 +63,10 @@ Item {
                                   : row.height / 2 - Math.round(cellHeight / 2);
     }
 
-    Rectangle {
+    FadingShape {
         anchors.fill: parent
-        // Hidden once faded out: every shape in sight, even a transparent
-        // one, is visited on each frame the ornaments draw.
-        visible: color.a > 0
+        fades: row.fillFades
         color: Theme.tint(row.currentFill, row.current ? row.currentFill.a : 0)
-
-        Behavior on color {
-            enabled: row.fillFades
-
-            ColorAnimation {
-                duration: 100
-                easing.type: Easing.Linear
-            }
-        }
     }
 
     Rectangle {
